@@ -1,0 +1,21 @@
+#include "app/ImageView.h"
+
+#include <QPainter>
+
+namespace vestra {
+
+ImageView::ImageView(ImageSource source, QWidget* parent) : QWidget(parent), source(std::move(source))
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void ImageView::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    const QImage& image = source();
+    if (!image.isNull())
+        painter.drawImage(0, 0, image);
+}
+
+}  // namespace vestra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+
+namespace vestra {
+
+// Operating modes; the id is the value of OperatingMode.
+enum ModeId {
+    ModeFeld = 0,
+    ModePsk105 = 1,
+    ModePsk245 = 2,
+    ModeFsk105 = 3,
+    ModeFsk245 = 4,
+    ModeDuplo = 5,
+    ModeCmt = 6,
+    ModeCw = 7,
+    ModeMsDuplo = 8,
+};
+constexpr int ModeCount = 9;
+
+// The check item of the meteor-scatter submenu.
+enum class MsSpeed { Disabled, Eighth, X5, X9, X10 };
+
+struct ModeInfo {
+    const char* menuCaption;  // nullptr: no menu item
+    const char* statusText;   // panel 1, without the "MS " prefix
+    const char* token;        // "$" token, nullptr for none
+    bool agcEnabled;          // toolbar AGC button usable
+    bool dxEnabled;           // toolbar DX button usable
+};
+
+inline constexpr std::array<ModeInfo, ModeCount> ModeTable = {{
+    {"Feld &Hell", "Feld Hell", "FELD", true, true},
+    {"&PSK Hell (105 baud)", "PSK Hell 105 baud", "PSK105", false, true},
+    {"PSK Hell (245 baud)", "PSK Hell 245 baud", "PSK245", false, true},
+    {"&FM Hell (105 baud)", "FM Hell 105 baud", "FSK105", false, true},
+    {"FM Hell (245 baud)", "FM Hell 245 baud", "FSK245", false, true},
+    {"&Duplo Hell", "Duplo Hell", "DUPLO", true, true},
+    {"C/&MT Hell", "C/MT Hell", "CMT", false, true},
+    {"&CW", "CW", "CW", false, false},
+    {nullptr, "MS-Duplo", nullptr, true, true},
+}};
+
+}  // namespace vestra

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace vestra {
+
+// What RefreshStatus decides for menus, tool buttons and the status bar.
+struct StatusModel {
+    std::array<QString, 5> panels;
+    bool transmitStartEnabled = false;
+    bool transmitStopEnabled = false;
+    bool receiveStartEnabled = true;
+    bool receiveStopEnabled = false;
+    bool startRxDown = false;
+    bool logDown = false;
+    bool zoomDown = false;
+    bool doubleDown = false;
+    bool autoSaveChecked = false;
+    bool pauseChecked = false;
+    int checkedMode = 0;  // -1: no mode item checked (mode 8)
+    bool zoomEnabled = true;
+    bool doubleEnabled = true;
+    bool agcEnabled = true;
+    bool agcDown = false;
+    bool upperCase = true;
+};
+
+}  // namespace vestra

@@ -1,0 +1,150 @@
+#pragma once
+
+#include "app/Clock.h"
+#include "app/ModeTable.h"
+#include "app/OperatorInterface.h"
+#include "app/Options.h"
+#include "app/Settings.h"
+#include "app/StatusModel.h"
+#include "app/ViewInterface.h"
+#include "audio/Ptt.h"
+#include "audio/Streaming.h"
+#include "rx/ReceiveChain.h"
+#include "tx/TransmitChain.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+namespace vestra {
+
+// The outside world as the core reaches it. Missing ports are replaced by
+// silent stand-ins, so a headless user gives only what it needs.
+struct TerminalPorts {
+    OperatorInterface* op = nullptr;
+    const Clock* clock = nullptr;
+    ViewInterface* view = nullptr;
+};
+
+// The terminal's shared state and its operations, under their specified
+// names. No widgets: the window translates between its controls and this.
+class Terminal {
+public:
+    explicit Terminal(const TerminalPorts& ports = {});
+    ~Terminal();
+    Terminal(const Terminal&) = delete;
+    Terminal& operator=(const Terminal&) = delete;
+
+    // ---- Program folder and settings file
+    QString ProgramFolder;  // folder of the executable, with a trailing "/"
+    QString SettingsFileName;
+    Settings settings;
+    void SetProgramFolder(const QString& folder);
+    void LoadSettings();   // register, load, bring into range, report problems
+    bool SaveSettings();   // the only write of the file; reports a failure
+    const TOptions& Options() const { return options; }
+
+    // Start-up after the program folder is set, up to the status refresh
+    // (the window adds its own steps around it).
+    void StartUp();
+    // FormClose: stop both directions.
+    void CloseStreams();
+    // Shutdown after the window stored its geometry: save, release the keying.
+    void Shutdown();
+
+    // ---- Operating modes
+    int OperatingMode = ModeFeld;
+    int SamplesPerPixel = 45;
+    int RowsPerColumn = 14;
+    bool SatelliteMode = false;
+    float SpectrumUpperMarker = 0;
+    float SpectrumLowerMarker = 0;
+    MsSpeed MeteorScatter = MsSpeed::Disabled;
+    bool SlowFeldReceiver = false;     // check mark of the SlowFeld item
+    bool SlantCorrectionMode = false;  // check mark of the slant item
+    QString EditFreq;                  // text of the frequency box
+
+    void SwitchMode(int id);
+    void SetTuning(float f);
+    void EditFreqChange();
+    void SetEditFreqText(const QString& text);  // writes the box, which retunes
+    void SetPskSmoothing();
+    void LoadReceiveFilters();
+    void SelectMeteorScatter(MsSpeed speed);
+    void MenuSlowFeldClick();
+    void MenuSatelliteModeClick();
+
+    // ---- Status and applied settings
+    void RefreshStatus();
+    const StatusModel& Status() const { return status; }
+    void ApplyAgcRelease();
+    void ApplySlantSetting();
+    bool SlantActive = false;
+    int SlantInterval = 0;
+    bool SlantSkip = false;
+    int SlantCounter = 0;
+
+    // ---- Receive chain
+    ReceiveChain receive;
+    void ProcessAudioBlock(const uint8_t* bytes, int count, bool fromCapture);
+    void ResizeWaterfallAnalyzer();
+    void LoadPalette(const QString& path);
+    const QImage& HellImage() const;
+    const QImage& WaterfallImage() const;
+
+    // ---- Transmit chain
+    QByteArray TransmitBuffer;  // the entry line, Windows-1252 bytes
+    int TransmitCaret = 0;
+    bool BulkSend = false;
+    bool SlowTypeColumn = false;
+    bool DxMode = false;
+    QString OtherCall, OtherName, OtherQth, RstReceived, RstSent;
+    TransmitChain transmit;
+    int NextTransmitChar();
+    void EditHellKeyPress(char& key);
+    void SendString(const QByteArray& text, bool append);
+    void ClearTxBuffer();
+    // Takes the next character and synthesises its buffer; false when there
+    // is nothing to send.
+    bool ProduceTransmitBuffer(std::vector<uint8_t>& samples);
+    // Nothing left to send and only the last buffer queued: end the
+    // transmission (turnaround to receive, pause marker).
+    void EndOfTransmission();
+    void FillPlaybackBuffer();
+
+    // ---- Sound card streaming and keying
+    bool ReceiveRunning = false;
+    bool ReceiveStopping = false;
+    bool TransmitRunning = false;
+    bool TransmitStopping = false;
+    bool SwitchPending = false;
+    int CaptureBuffersQueued = 0;
+    int PlaybackBuffersQueued = 0;
+    Streaming streaming;
+    Ptt ptt;
+    void StartReceive();
+    void StopReceive();
+    void StartTransmit();
+    void StopTransmit();
+    void SetupPtt();  // start-up: SetPort, LaunchKeyingProgram, OpenPort
+
+    // ---- Ports
+    OperatorInterface& Operator() { return *op; }
+    const Clock& Time() const { return *clock; }
+    ViewInterface& View() { return *view; }
+
+private:
+    OperatorInterface* op;
+    const Clock* clock;
+    ViewInterface* view;
+    TOptions options;
+    StatusModel status;
+};
+
+// The framework's floating-to-text conversion of the frequency box.
+QString FormatFrequency(float f);
+
+}  // namespace vestra

@@ -1,0 +1,34 @@
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const char* const Usage =
+    "usage: vestra-cli <command> [options]\n"
+    "\n"
+    "Headless companion of the VESTRA Hellschreiber terminal.\n"
+    "\n"
+    "commands:\n"
+    "  encode --mode M [--freq HZ] [--wpm N] [--dx] [--speed normal|1/8x|5x|9x]\n"
+    "         [--font NAME] [--size PT] [--call CALL] (--text TEXT | --file FILE) --out OUT.wav\n"
+    "      Send text through the transmit chain into an 8-bit mono 11025 Hz WAV file.\n"
+    "  decode --mode M [--freq HZ] [--small] [--agc] [--width PX] [--height PX]\n"
+    "         [--palette FILE] [--waterfall OUT.png] IN.wav --out OUT.png\n"
+    "      Paint a recording through the receive chain into a PNG of the Hell display.\n"
+    "\n"
+    "modes: feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo\n";
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+        std::fputs(Usage, argc < 2 ? stderr : stdout);
+        return argc < 2 ? 2 : 0;
+    }
+    std::fprintf(stderr, "vestra-cli: command '%s' is not available in this build\n", argv[1]);
+    return 2;
+}
