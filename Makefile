@@ -20,7 +20,7 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 bench: build
-	./$(BUILD)/vestra-bench
+	for b in $(BUILD)/vestra-bench-*; do "$$b" || exit 1; done
 
 clean:
 	rm -rf $(BUILD)

@@ -1,3 +1,5 @@
+#include "cli/Commands.h"
+
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -29,6 +31,11 @@ int main(int argc, char* argv[])
         std::fputs(Usage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
-    std::fprintf(stderr, "vestra-cli: command '%s' is not available in this build\n", argv[1]);
+    QStringList args = QCoreApplication::arguments().mid(2);
+    if (std::strcmp(argv[1], "encode") == 0)
+        return vestra::cli::RunEncode(args);
+    if (std::strcmp(argv[1], "decode") == 0)
+        return vestra::cli::RunDecode(args);
+    std::fprintf(stderr, "vestra-cli: unknown command '%s' (see vestra-cli --help)\n", argv[1]);
     return 2;
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+
+namespace vestra::cli {
+
+// Each command takes its arguments (without the command word), prints a
+// one-line error on stderr when it fails and returns the exit status.
+int RunEncode(const QStringList& args);
+int RunDecode(const QStringList& args);
+
+}  // namespace vestra::cli
