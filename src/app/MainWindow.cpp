@@ -22,7 +22,7 @@ constexpr int DesignedHeight = 399;
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), messageBoxes(this), terminal(TerminalPorts{&messageBoxes, &systemClock, this})
+    : QMainWindow(parent), messageBoxes(this), terminal(TerminalPorts{&messageBoxes, &systemClock, this, &captureDevice, &playbackDevice, &pttLines})
 {
     setWindowTitle(QStringLiteral("VESTRA Hellschreiber"));
     BuildMenus();
