@@ -11,7 +11,10 @@ namespace {
 
 constexpr int Chunk = 1024;
 
-uint8_t ToUnsigned8(float x) { return static_cast<uint8_t>(std::clamp(std::lround(x * 128.0f + 128.0f), 0L, 255L)); }
+uint8_t ToUnsigned8(float x)
+{
+    return static_cast<uint8_t>(std::clamp(std::lround(x * 128.0f + 128.0f), 0L, 255L));
+}
 
 }  // namespace
 
@@ -29,7 +32,10 @@ FormatConverter::FormatConverter(double deviceRate, int channels, bool capture)
         soxr_set_input_fn(resampler, reinterpret_cast<soxr_input_fn_t>(&FormatConverter::Supply), this, Chunk);
 }
 
-FormatConverter::~FormatConverter() { soxr_delete(resampler); }
+FormatConverter::~FormatConverter()
+{
+    soxr_delete(resampler);
+}
 
 void FormatConverter::FromDevice(const int16_t* in, int frames, std::vector<uint8_t>& out)
 {
@@ -37,14 +43,12 @@ void FormatConverter::FromDevice(const int16_t* in, int frames, std::vector<uint
         const int n = std::min(frames, Chunk);
         for (int i = 0; i < n; ++i) {
             float sum = 0;
-            for (int c = 0; c < channels; ++c)
-                sum += in[i * channels + c];
+            for (int c = 0; c < channels; ++c) sum += in[i * channels + c];
             mono[i] = sum / (32768.0f * channels);
         }
         size_t used = 0, made = 0;
         soxr_process(resampler, mono.data(), n, &used, resampled.data(), resampled.size(), &made);
-        for (size_t i = 0; i < made; ++i)
-            out.push_back(ToUnsigned8(resampled[i]));
+        for (size_t i = 0; i < made; ++i) out.push_back(ToUnsigned8(resampled[i]));
         in += n * channels;
         frames -= n;
     }
@@ -55,8 +59,7 @@ size_t FormatConverter::Supply(void* self, const float** data, size_t requested)
     auto* me = static_cast<FormatConverter*>(self);
     const int n = static_cast<int>(std::min<size_t>(requested, Chunk));
     (*me->pull)(me->pulled.data(), n);
-    for (int i = 0; i < n; ++i)
-        me->mono[i] = (me->pulled[i] - 128) / 128.0f;
+    for (int i = 0; i < n; ++i) me->mono[i] = (me->pulled[i] - 128) / 128.0f;
     *data = me->mono.data();
     return n;
 }
@@ -69,12 +72,10 @@ void FormatConverter::ToDevice(int16_t* out, int frames, const std::function<voi
         const size_t made = soxr_output(resampler, resampled.data(), want);
         for (size_t i = 0; i < made; ++i) {
             const auto s = static_cast<int16_t>(std::clamp(std::lround(resampled[i] * 32767.0f), -32768L, 32767L));
-            for (int c = 0; c < channels; ++c)
-                *out++ = s;
+            for (int c = 0; c < channels; ++c) *out++ = s;
         }
         frames -= static_cast<int>(made);
-        if (made == 0)
-            break;
+        if (made == 0) break;
     }
     std::fill(out, out + frames * channels, int16_t{0});
     pull = nullptr;

@@ -46,7 +46,8 @@ public:
         notes.push_back(std::move(note));
         if (!scheduled) {
             scheduled = true;
-            QMetaObject::invokeMethod(this, [this] { Drain(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this] { Drain(); }, Qt::QueuedConnection);
         }
     }
 
@@ -61,35 +62,32 @@ private:
 
     void Drain()
     {
-        if (delivering)
-            return;  // the outer delivery carries on once its handler returns
+        if (delivering) return;  // the outer delivery carries on once its handler returns
         delivering = true;
         for (;;) {
             Note note;
             {
                 std::lock_guard lock(mutex);
                 scheduled = false;
-                if (notes.empty())
-                    break;
+                if (notes.empty()) break;
                 note = std::move(notes.front());
                 notes.pop_front();
             }
             WaveListener* listener = note.device->Listener();
-            if (!listener)
-                continue;
+            if (!listener) continue;
             switch (note.kind) {
-            case Kind::Opened:
-                listener->WaveOpened();
-                break;
-            case Kind::Buffer:
-                listener->WaveBufferReturned(std::move(note.buffer));
-                break;
-            case Kind::Closed:
-                listener->WaveClosed();
-                break;
-            case Kind::Failed:
-                listener->WaveFailed(note.detail);
-                break;
+                case Kind::Opened:
+                    listener->WaveOpened();
+                    break;
+                case Kind::Buffer:
+                    listener->WaveBufferReturned(std::move(note.buffer));
+                    break;
+                case Kind::Closed:
+                    listener->WaveClosed();
+                    break;
+                case Kind::Failed:
+                    listener->WaveFailed(note.detail);
+                    break;
             }
         }
         delivering = false;
@@ -108,8 +106,7 @@ using Kind = NotificationQueue::Kind;
 PortAudioDevice::PortAudioDevice(Direction direction) : direction(direction)
 {
     NotificationQueue::Instance();
-    if (portAudioUsers++ == 0)
-        Pa_Initialize();
+    if (portAudioUsers++ == 0) Pa_Initialize();
 }
 
 PortAudioDevice::~PortAudioDevice()
@@ -120,20 +117,17 @@ PortAudioDevice::~PortAudioDevice()
         Pa_CloseStream(stream);
     }
     NotificationQueue::Instance().Forget(this);
-    if (--portAudioUsers == 0)
-        Pa_Terminate();
+    if (--portAudioUsers == 0) Pa_Terminate();
 }
 
 int PortAudioDevice::PaIndex(int index)
 {
-    if (index == -1)
-        return direction == Direction::Capture ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+    if (index == -1) return direction == Direction::Capture ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
     int seen = 0;
     for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
         const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
         const int ch = direction == Direction::Capture ? info->maxInputChannels : info->maxOutputChannels;
-        if (ch > 0 && seen++ == index)
-            return i;
+        if (ch > 0 && seen++ == index) return i;
     }
     return paNoDevice;
 }
@@ -141,8 +135,7 @@ int PortAudioDevice::PaIndex(int index)
 int PortAudioDevice::DeviceCount()
 {
     int count = 0;
-    while (PaIndex(count) != paNoDevice)
-        ++count;
+    while (PaIndex(count) != paNoDevice) ++count;
     return count;
 }
 
@@ -172,8 +165,7 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
     }
     const PaStreamParameters* in = capture ? &p : nullptr;
     const PaStreamParameters* out = capture ? nullptr : &p;
-    if (Pa_IsFormatSupported(in, out, rate) != paFormatIsSupported)
-        return false;
+    if (Pa_IsFormatSupported(in, out, rate) != paFormatIsSupported) return false;
     if (Pa_OpenStream(&stream, in, out, rate, paFramesPerBufferUnspecified, paClipOff, &PortAudioDevice::Callback,
                       this) != paNoError) {
         stream = nullptr;
@@ -189,13 +181,10 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
 
 bool PortAudioDevice::Open(int index, WaveListener* l)
 {
-    if (stream)
-        return false;
+    if (stream) return false;
     const int paIndex = PaIndex(index);
-    if (paIndex < 0)
-        return false;
-    if ((forceConversion || !OpenStream(paIndex, false)) && !OpenStream(paIndex, true))
-        return false;
+    if (paIndex < 0) return false;
+    if ((forceConversion || !OpenStream(paIndex, false)) && !OpenStream(paIndex, true)) return false;
     {
         std::lock_guard lock(mutex);
         playPosition = 0;
@@ -218,16 +207,14 @@ bool PortAudioDevice::Open(int index, WaveListener* l)
 
 bool PortAudioDevice::Prepare(WaveBuffer& buffer)
 {
-    if (!stream || buffer.data.empty())
-        return false;
+    if (!stream || buffer.data.empty()) return false;
     buffer.prepared = true;
     return true;
 }
 
 bool PortAudioDevice::Queue(WaveBufferPtr buffer)
 {
-    if (!stream || failed || !buffer->prepared)
-        return false;
+    if (!stream || failed || !buffer->prepared) return false;
     buffer->queued = true;
     buffer->bytesRecorded = 0;
     std::lock_guard lock(mutex);
@@ -237,10 +224,8 @@ bool PortAudioDevice::Queue(WaveBufferPtr buffer)
 
 bool PortAudioDevice::Start()
 {
-    if (!stream)
-        return false;
-    if (direction == Direction::Playback || Pa_IsStreamActive(stream) == 1)
-        return true;
+    if (!stream) return false;
+    if (direction == Direction::Playback || Pa_IsStreamActive(stream) == 1) return true;
     return Pa_StartStream(stream) == paNoError;
 }
 
@@ -267,16 +252,14 @@ void PortAudioDevice::Reset()
 
 bool PortAudioDevice::Unprepare(WaveBuffer& buffer)
 {
-    if (buffer.queued)
-        return false;
+    if (buffer.queued) return false;
     buffer.prepared = false;
     return true;
 }
 
 void PortAudioDevice::Close()
 {
-    if (!stream)
-        return;
+    if (!stream) return;
     closing = true;
     Pa_AbortStream(stream);
     {
@@ -291,8 +274,7 @@ void PortAudioDevice::Close()
 void PortAudioDevice::Finished(void* self)
 {
     auto* me = static_cast<PortAudioDevice*>(self);
-    if (me->closing || me->failed.exchange(true))
-        return;
+    if (me->closing || me->failed.exchange(true)) return;
     NotificationQueue::Instance().Post(
         {me, Kind::Failed, nullptr, QStringLiteral("the device stopped while it was in use")});
     std::lock_guard lock(me->mutex);
@@ -312,8 +294,7 @@ int PortAudioDevice::Callback(const void* input, void* output, unsigned long fra
 
 void PortAudioDevice::Capture(const void* input, unsigned long frames)
 {
-    if (!input)
-        return;
+    if (!input) return;
     if (!converter) {
         std::lock_guard lock(mutex);
         StoreCaptured(static_cast<const uint8_t*>(input), static_cast<int>(frames));
