@@ -16,6 +16,7 @@ namespace vestra {
 namespace {
 
 constexpr double TerminalRate = 11025;
+constexpr double MinLatency = 0.25;  // seconds
 
 // PortAudio is set up with the first device and shut down with the last.
 int portAudioUsers = 0;
@@ -151,7 +152,9 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
     const bool capture = direction == Direction::Capture;
     PaStreamParameters p{};
     p.device = paIndex;
-    p.suggestedLatency = capture ? info->defaultHighInputLatency : info->defaultHighOutputLatency;
+    // Generous latency: a late callback on a busy machine would put gaps
+    // into the transmission. Hell text tolerates the delay.
+    p.suggestedLatency = std::max(MinLatency, capture ? info->defaultHighInputLatency : info->defaultHighOutputLatency);
     double rate = TerminalRate;
     p.channelCount = 1;
     p.sampleFormat = paUInt8;
