@@ -1,6 +1,7 @@
 #include "audio/Ptt.h"
 
 #include "app/Terminal.h"
+#include "audio/CommandLine.h"
 #include "audio/CompanionBus.h"
 
 #include <QFileInfo>
@@ -93,7 +94,7 @@ void Ptt::DriveLines(bool high)
 void Ptt::LaunchKeyingProgram()
 {
     if (!CompanionRoute() || !terminal.settings.LoadBRANOK) return;
-    QStringList words = QProcess::splitCommand(terminal.settings.BRANOKProgram);
+    QStringList words = SplitCommandLine(terminal.settings.BRANOKProgram);
     if (words.isEmpty()) return;
     const QString program = words.takeFirst();
     if (!QProcess::startDetached(program, words))
