@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build run test bench clean
+.PHONY: deps configure build run test soak-sanitized bench clean
 
 deps:
 	scripts/install-deps
@@ -18,9 +18,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) soak-sanitized
+
+# The streaming soak test once more, built alone with the sanitizers.
+soak-sanitized:
+	cmake -S . -B $(BUILD)-sanitize -DCMAKE_BUILD_TYPE=Debug -DVESTRA_SANITIZE=ON >/dev/null
+	cmake --build $(BUILD)-sanitize --target audio_soak_tests -j $(JOBS)
+	QT_QPA_PLATFORM=offscreen $(BUILD)-sanitize/audio_soak_tests
 
 bench: build
 	for b in $(BUILD)/vestra-bench-*; do "$$b" || exit 1; done
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BUILD)-sanitize

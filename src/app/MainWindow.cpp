@@ -22,7 +22,9 @@ constexpr int DesignedHeight = 399;
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
-    : QMainWindow(parent), messageBoxes(this), terminal(TerminalPorts{&messageBoxes, &systemClock, this})
+    : QMainWindow(parent),
+      messageBoxes(this),
+      terminal(TerminalPorts{&messageBoxes, &systemClock, this, &captureDevice, &playbackDevice, &pttLines})
 {
     setWindowTitle(QStringLiteral("VESTRA Hellschreiber"));
     BuildMenus();
@@ -71,27 +73,21 @@ void MainWindow::ApplyStartGeometry()
 {
     Settings& s = terminal.settings;
     if (!s.WindowMaximized) {
-        if (s.WindowTop == 0)
-            s.WindowTop = DesignedTop;
-        if (s.WindowLeft == 0)
-            s.WindowLeft = DesignedLeft;
-        if (s.WindowWidth == 0)
-            s.WindowWidth = DesignedWidth;
-        if (s.WindowHeight == 0)
-            s.WindowHeight = DesignedHeight;
+        if (s.WindowTop == 0) s.WindowTop = DesignedTop;
+        if (s.WindowLeft == 0) s.WindowLeft = DesignedLeft;
+        if (s.WindowWidth == 0) s.WindowWidth = DesignedWidth;
+        if (s.WindowHeight == 0) s.WindowHeight = DesignedHeight;
     }
     move(s.WindowLeft, s.WindowTop);
     resize(s.WindowWidth > 0 ? s.WindowWidth : DesignedWidth, s.WindowHeight > 0 ? s.WindowHeight : DesignedHeight);
-    if (s.WindowMaximized)
-        setWindowState(windowState() | Qt::WindowMaximized);
+    if (s.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void MainWindow::StoreGeometry()
 {
     Settings& s = terminal.settings;
     s.WindowMaximized = isMaximized();
-    if (s.WindowMaximized)
-        return;  // a maximized window keeps the last normal geometry in the file
+    if (s.WindowMaximized) return;  // a maximized window keeps the last normal geometry in the file
     s.WindowTop = y();
     s.WindowLeft = x();
     s.WindowWidth = width();
@@ -107,12 +103,17 @@ void MainWindow::closeEvent(QCloseEvent* event)
 void MainWindow::StatusChanged()
 {
     const StatusModel& status = terminal.Status();
-    for (int i = 0; i < 5; ++i)
-        statusPanels[i]->setText(status.panels[i]);
+    for (int i = 0; i < 5; ++i) statusPanels[i]->setText(status.panels[i]);
 }
 
-void MainWindow::HellImageChanged() { hellView->update(); }
+void MainWindow::HellImageChanged()
+{
+    hellView->update();
+}
 
-void MainWindow::WaterfallImageChanged() { waterfallView->update(); }
+void MainWindow::WaterfallImageChanged()
+{
+    waterfallView->update();
+}
 
 }  // namespace vestra

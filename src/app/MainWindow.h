@@ -4,6 +4,8 @@
 #include "app/MessageBoxOperator.h"
 #include "app/Terminal.h"
 #include "app/ViewInterface.h"
+#include "audio/PortAudioDevice.h"
+#include "audio/QtSerialLines.h"
 
 #include <QMainWindow>
 
@@ -41,6 +43,9 @@ private:
 
     MessageBoxOperator messageBoxes;
     SystemClock systemClock;
+    PortAudioDevice captureDevice{PortAudioDevice::Direction::Capture};
+    PortAudioDevice playbackDevice{PortAudioDevice::Direction::Playback};
+    QtSerialLines pttLines;
     Terminal terminal;
     ImageView* hellView = nullptr;
     ImageView* waterfallView = nullptr;

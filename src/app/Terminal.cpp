@@ -19,7 +19,9 @@ ViewInterface silentView;
 }  // namespace
 
 Terminal::Terminal(const TerminalPorts& ports)
-    : op(ports.op ? ports.op : &silentOperator),
+    : streaming(*this, ports.capture, ports.playback),
+      ptt(*this, ports.pttLines),
+      op(ports.op ? ports.op : &silentOperator),
       clock(ports.clock ? ports.clock : &systemClock),
       view(ports.view ? ports.view : &silentView)
 {

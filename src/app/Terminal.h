@@ -27,6 +27,9 @@ struct TerminalPorts {
     OperatorInterface* op = nullptr;
     const Clock* clock = nullptr;
     ViewInterface* view = nullptr;
+    WaveDevice* capture = nullptr;   // null: no sound card
+    WaveDevice* playback = nullptr;  // null: no sound card
+    SerialLines* pttLines = nullptr;  // null: no serial ports
 };
 
 // The terminal's shared state and its operations, under their specified
@@ -129,7 +132,18 @@ public:
     void StopReceive();
     void StartTransmit();
     void StopTransmit();
+    void QueueCaptureBuffer();
+    QString ListCaptureDevices();   // one name and CR LF per device
+    QString ListPlaybackDevices();  // one name and CR LF per device
     void SetupPtt();  // start-up: SetPort, LaunchKeyingProgram, OpenPort
+    // The six device notifications, and a device failing while open.
+    void CaptureOpened();
+    void CaptureBufferFilled(WaveBufferPtr buffer);
+    void CaptureClosed();
+    void PlaybackOpened();
+    void PlaybackBufferDone(WaveBufferPtr buffer);
+    void PlaybackClosed();
+    void AudioDeviceFailed(bool capture, const QString& detail);
 
     // ---- Ports
     OperatorInterface& Operator() { return *op; }

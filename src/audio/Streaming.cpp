@@ -1,17 +1,58 @@
+#include "audio/Streaming.h"
+
 #include "app/Terminal.h"
 
 namespace vestra {
 
-void Terminal::StartReceive() {}
+Streaming::Streaming(Terminal& terminal, WaveDevice* capture, WaveDevice* playback)
+    : capture(capture ? capture : &noDevice),
+      playback(playback ? playback : &noDevice),
+      captureEvents(terminal, true),
+      playbackEvents(terminal, false)
+{
+}
 
-void Terminal::StopReceive() {}
+void Streaming::CloseCapture()
+{
+    if (!captureOpen || captureClosing) return;
+    captureClosing = true;
+    capture->Close();
+}
 
-void Terminal::StartTransmit() {}
+void Streaming::ClosePlayback()
+{
+    if (!playbackOpen || playbackClosing) return;
+    playbackClosing = true;
+    playback->Close();
+}
 
-void Terminal::StopTransmit() {}
+void Streaming::Events::WaveOpened()
+{
+    if (capture)
+        terminal.CaptureOpened();
+    else
+        terminal.PlaybackOpened();
+}
 
-void Terminal::FillPlaybackBuffer() {}
+void Streaming::Events::WaveBufferReturned(WaveBufferPtr buffer)
+{
+    if (capture)
+        terminal.CaptureBufferFilled(std::move(buffer));
+    else
+        terminal.PlaybackBufferDone(std::move(buffer));
+}
 
-void Terminal::SetupPtt() {}
+void Streaming::Events::WaveClosed()
+{
+    if (capture)
+        terminal.CaptureClosed();
+    else
+        terminal.PlaybackClosed();
+}
+
+void Streaming::Events::WaveFailed(const QString& detail)
+{
+    terminal.AudioDeviceFailed(capture, detail);
+}
 
 }  // namespace vestra

@@ -1,0 +1,82 @@
+// A thousand receive/transmit turnarounds, some cut short by "Clear TX
+// buffer" or by a failing card, must leave nothing behind. Built a second
+// time with the sanitizers by `make test`, which then also catches leaks.
+#include "StreamingFixture.h"
+
+#include <malloc.h>
+
+namespace vestra::test {
+namespace {
+
+using Soak = StreamingFixture;
+
+void Turnaround(Soak& f, int round)
+{
+    std::vector<uint8_t> heard(768, static_cast<uint8_t>(round));
+    f.capture.Record(heard);
+    f.Deliver();
+    f.TypeWord(3 + round % 5);
+    f.Deliver();
+    ASSERT_TRUE(f.t.TransmitRunning) << round;
+    ASSERT_TRUE(f.lines.high) << round;
+    f.playback.Play();
+    f.Deliver();
+    if (round % 10 == 9) {
+        f.t.SwitchPending = true;  // "Clear TX buffer"
+        f.t.StopTransmit();
+        f.source.characters.clear();
+    } else if (round % 97 == 96) {
+        f.playback.Fail();
+        f.Deliver();
+        f.op.messages.clear();
+        f.t.StartReceive();
+    }
+    while (f.playback.Held() > 0) {
+        f.playback.Play();
+        f.Deliver();
+    }
+    f.Deliver();
+    ASSERT_FALSE(f.t.TransmitRunning) << round;
+    ASSERT_FALSE(f.lines.high) << round;
+    ASSERT_TRUE(f.t.ReceiveRunning) << round;
+    // What the fakes keep for inspection is not the terminal's.
+    f.tapped = {};
+    f.playback.played = {};
+    f.lines.log = {};
+}
+
+size_t HeapInUse()
+{
+    return mallinfo2().uordblks;
+}
+
+TEST_F(Soak, ThousandTurnaroundsLeaveNothingBehind)
+{
+    StartReceiving();
+    size_t heapWarm = 0;
+    for (int round = 0; round < 1000; ++round) {
+        // The first rounds fill caches of the libraries for good.
+        if (round == 100) heapWarm = HeapInUse();
+        Turnaround(*this, round);
+        if (HasFatalFailure()) return;
+    }
+#ifndef __SANITIZE_ADDRESS__
+    // One buffer lost per round would be hundreds of kilobytes; the
+    // allocator keeps a few freed blocks cached, counted as in use.
+    EXPECT_LT(HeapInUse(), heapWarm + 32768);
+#endif
+    EXPECT_EQ(capture.Held(), 10u);
+    EXPECT_EQ(t.CaptureBuffersQueued, 10);
+    t.StopReceive();
+    Deliver();
+    tapped = {};
+    EXPECT_EQ(capture.Held() + playback.Held(), 0u);
+    EXPECT_EQ(capture.Waiting() + playback.Waiting(), 0u);
+    EXPECT_EQ(t.CaptureBuffersQueued + t.PlaybackBuffersQueued, 0);
+    EXPECT_FALSE(t.ReceiveRunning || t.TransmitRunning || t.SwitchPending);
+    EXPECT_FALSE(lines.high);
+    EXPECT_TRUE(op.messages.empty());
+}
+
+}  // namespace
+}  // namespace vestra::test
