@@ -6,10 +6,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace vestra {
 
 namespace {
+
+using Vec4 = float __attribute__((vector_size(16)));
+
+Vec4 LoadLanes(const float* p)
+{
+    Vec4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // Lines of a text file as a line list reads them: CR LF or LF endings, no
 // empty entry after a final line break.
@@ -54,27 +64,32 @@ void ComplexFir::Filter(float a, float b)
     lineB[p] = lineB[p + n] = b;
     position = p + 1 >= n ? 0 : p + 1;
 
-    // Eight interleaved partial sums, added in a fixed order, so that the
-    // compiler can use vector instructions and the result stays reproducible.
-    constexpr int Lanes = 8;
-    float sumA[Lanes] = {};
-    float sumB[Lanes] = {};
+    // Eight interleaved partial sums per channel, added in a fixed order at
+    // the end: vector instructions, reproducible results.
     const float* c = coefficients.data();
     const float* xa = lineA.data() + position;
     const float* xb = lineB.data() + position;
+    Vec4 a0 = {}, a1 = {}, b0 = {}, b1 = {};
     int i = 0;
-    for (; i + Lanes <= n; i += Lanes)
-        for (int l = 0; l < Lanes; ++l) {
-            sumA[l] += c[i + l] * xa[i + l];
-            sumB[l] += c[i + l] * xb[i + l];
-        }
+    for (; i + 8 <= n; i += 8) {
+        const Vec4 c0 = LoadLanes(c + i), c1 = LoadLanes(c + i + 4);
+        a0 += c0 * LoadLanes(xa + i);
+        a1 += c1 * LoadLanes(xa + i + 4);
+        b0 += c0 * LoadLanes(xb + i);
+        b1 += c1 * LoadLanes(xb + i + 4);
+    }
+    float sumA[8], sumB[8];
+    std::memcpy(sumA, &a0, sizeof a0);
+    std::memcpy(sumA + 4, &a1, sizeof a1);
+    std::memcpy(sumB, &b0, sizeof b0);
+    std::memcpy(sumB + 4, &b1, sizeof b1);
     for (int l = 0; i < n; ++i, ++l) {
         sumA[l] += c[i] * xa[i];
         sumB[l] += c[i] * xb[i];
     }
     float accA = 0;
     float accB = 0;
-    for (int l = 0; l < Lanes; ++l) {
+    for (int l = 0; l < 8; ++l) {
         accA += sumA[l];
         accB += sumB[l];
     }

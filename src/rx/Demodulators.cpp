@@ -119,9 +119,8 @@ void RunMsDuplo(Terminal& t, const uint8_t* samples, int len)
     auto paint = [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
     for (int i = 0; i < len; ++i) {
         const int32_t x = samples[i] - 128;
-        const double phase = rx.MsDuploPhase;
-        const float sn = static_cast<float>(std::sin(phase) * x);
-        const float cs = static_cast<float>(std::cos(phase) * x);
+        const float sn = std::sin(rx.MsDuploPhase) * static_cast<float>(x);
+        const float cs = std::cos(rx.MsDuploPhase) * static_cast<float>(x);
         rx.MsDuploPhase += OscillatorStep;
         if (rx.MsDuploPhase > QuadratureMixer::PhaseWrap) rx.MsDuploPhase -= QuadratureMixer::PhaseWrap;
         rx.MsDuploDelay.Delay(sn, cs);

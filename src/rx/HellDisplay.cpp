@@ -26,6 +26,7 @@ void HellDisplay::SetSize(int width, int height)
 
 HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWrapping)
 {
+    const Canvas canvas = Paint();
     const int H = ImageHeight;
     const int W = ImageWidth;
     const int x = ColumnX;
@@ -36,17 +37,17 @@ HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWr
     const int width = big ? 2 : 1;
 
     for (int i = 0; i < width; ++i) {
-        Set(x + i, H - d - 1, Separator);
-        Set(x + i, H - d + r, c);
-        Set(x + width + i, H - k + r, c);
+        canvas.Set(x + i, H - d - 1, Separator);
+        canvas.Set(x + i, H - d + r, c);
+        canvas.Set(x + width + i, H - k + r, c);
     }
     if (x < e) {
         // The start of a line continues the end of the line above.
         const int xc = W - e + x + (big ? 3 : 2);
         for (int i = 0; i < width; ++i) {
-            Set(xc + i, H - 2 * d - 2, Separator);
-            Set(xc + i, H - 2 * d - 1 + r, c);
-            Set(xc + width + i, H - d - k - 1 + r, c);
+            canvas.Set(xc + i, H - 2 * d - 2, Separator);
+            canvas.Set(xc + i, H - 2 * d - 1 + r, c);
+            canvas.Set(xc + width + i, H - d - k - 1 + r, c);
         }
     }
 
@@ -64,6 +65,7 @@ HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWr
 
 HellDisplay::Step HellDisplay::PaintPixelPair(QRgb low, QRgb high, bool big)
 {
+    const Canvas canvas = Paint();
     const int H = ImageHeight;
     const int x = ColumnX;
     const int r = RowIndex;
@@ -71,12 +73,12 @@ HellDisplay::Step HellDisplay::PaintPixelPair(QRgb low, QRgb high, bool big)
     const int k = big ? 28 : 14;
     const int width = big ? 2 : 1;
 
-    for (int i = 0; i < 2 * width; ++i) Set(x + i, H - d - 1, Separator);
+    for (int i = 0; i < 2 * width; ++i) canvas.Set(x + i, H - d - 1, Separator);
     for (int i = 0; i < width; ++i) {
-        Set(x + i, H - d + r, low);
-        Set(x + width + i, H - d + r, high);
-        Set(x + 2 * width + i, H - k + r, low);
-        Set(x + 3 * width + i, H - k + r, high);
+        canvas.Set(x + i, H - d + r, low);
+        canvas.Set(x + width + i, H - d + r, high);
+        canvas.Set(x + 2 * width + i, H - k + r, low);
+        canvas.Set(x + 3 * width + i, H - k + r, high);
     }
 
     Step step;
@@ -93,13 +95,14 @@ HellDisplay::Step HellDisplay::PaintPixelPair(QRgb low, QRgb high, bool big)
 
 HellDisplay::Step HellDisplay::PaintCmtColumn(const float* m)
 {
+    const Canvas canvas = Paint();
     const int H = ImageHeight;
     for (int j = 1; j <= 30; ++j) {
         const double level = ((0.1 * m[j + 1] * 0.25) + (0.1 * m[j]) + (0.1 * m[j - 1] * 0.25)) * 0.5;
         const int v = std::min(static_cast<int>(std::min(level, 1e6)), 255);
-        Set(ColumnX, H - j, 0xFF000000 | (0xFFFFFF - static_cast<QRgb>(v) * 0x010101));
+        canvas.Set(ColumnX, H - j, 0xFF000000 | (0xFFFFFF - static_cast<QRgb>(v) * 0x010101));
     }
-    Set(ColumnX, H - 30, Separator);
+    canvas.Set(ColumnX, H - 30, Separator);
 
     Step step;
     step.columnComplete = true;

@@ -45,10 +45,19 @@ public:
     int LinesUntilSnapshot = DefaultHeight;
 
 private:
-    void Set(int x, int y, QRgb c)
-    {
-        if (x >= 0 && y >= 0 && x < ImageWidth && y < ImageHeight) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
-    }
+    // Pixel writes through the picture's memory, taken once per painting
+    // step (taking it makes the picture unshared).
+    struct Canvas {
+        uchar* bits;
+        qsizetype stride;
+        int width;
+        int height;
+        void Set(int x, int y, QRgb c) const
+        {
+            if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = c;
+        }
+    };
+    Canvas Paint() { return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight}; }
     QImage image;
 };
 

@@ -13,9 +13,9 @@ void QuadratureMixer::SetFrequency(float f)
 
 int32_t QuadratureMixer::Process(int32_t x)
 {
-    const double p = phase;
-    const float s = static_cast<float>(std::sin(p) * x);
-    const float c = static_cast<float>(std::cos(p) * x);
+    // Single-precision sine and cosine: the products are float32 anyway.
+    const float s = std::sin(phase) * static_cast<float>(x);
+    const float c = std::cos(phase) * static_cast<float>(x);
     phase += phaseStep;
     if (phase > PhaseWrap) phase -= PhaseWrap;
     filter.Filter(s, c);
