@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <numbers>
 #include <vector>
 
@@ -20,25 +21,32 @@ struct RxFixture : testing::Test {
     FakeOperator op;
     FakeClock clock;
     FakeView view;
-    Terminal t{TerminalPorts{&op, &clock, &view}};
+    std::unique_ptr<Terminal> owner = NewTerminal(TerminalPorts{&op, &clock, &view});
+    Terminal& t = *owner;
 
-    void SetUp() override
+    static std::unique_ptr<Terminal> NewTerminal(const TerminalPorts& ports = {})
     {
-        t.SetProgramFolder(QStringLiteral(VESTRA_BINARY_DIR));
-        t.settings.ComputerSpeed = 2;
-        t.settings.BigDisplay = false;
-        t.settings.FFTEnabled = false;
-        t.StartHellImage(800, 400);
-        t.EditFreq = QStringLiteral("1000");
-        t.SwitchMode(ModeFeld);
+        auto terminal = std::make_unique<Terminal>(ports);
+        terminal->SetProgramFolder(QStringLiteral(VESTRA_BINARY_DIR));
+        terminal->settings.ComputerSpeed = 2;
+        terminal->settings.BigDisplay = false;
+        terminal->settings.FFTEnabled = false;
+        terminal->StartHellImage(800, 400);
+        terminal->EditFreq = QStringLiteral("1000");
+        terminal->SwitchMode(ModeFeld);
+        return terminal;
     }
 
     // Feeds audio in capture-sized blocks.
-    void Feed(const std::vector<uint8_t>& audio, bool fromCapture = true, int block = 768)
+    static void Feed(Terminal& terminal, const std::vector<uint8_t>& audio, bool fromCapture = true, int block = 768)
     {
         for (size_t i = 0; i < audio.size(); i += block)
-            t.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(block, audio.size() - i)),
-                                fromCapture);
+            terminal.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(block, audio.size() - i)),
+                                       fromCapture);
+    }
+    void Feed(const std::vector<uint8_t>& audio, bool fromCapture = true, int block = 768)
+    {
+        Feed(t, audio, fromCapture, block);
     }
 
     int H() const { return t.HellImage().height(); }
