@@ -215,6 +215,19 @@ TEST_F(DisplayFixture, Palettes)
     EXPECT_TRUE(op.messages.empty());
 }
 
+TEST_F(DisplayFixture, ShippedPalettesLoad)
+{
+    const QDir shipped(QStringLiteral(VESTRA_SOURCE_DIR "/data/Palettes"));
+    const QStringList names = shipped.entryList({QStringLiteral("*.pal")}, QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        t.receive.palette = DefaultPalette();
+        t.LoadPalette(shipped.filePath(name));
+        EXPECT_NE(t.receive.palette, DefaultPalette()) << name.toStdString();
+    }
+    EXPECT_TRUE(op.messages.empty());
+}
+
 TEST_F(DisplayFixture, SlowFeldAndSlantModesKeepTheirOwnPaletteBackups)
 {
     QTemporaryDir dir;
