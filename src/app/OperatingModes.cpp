@@ -1,20 +1,65 @@
 #include "app/Terminal.h"
 
+#include <algorithm>
+
 namespace vestra {
+
+namespace {
+
+// Loads a mixer's filter file; a missing or damaged file is reported and
+// the mixer keeps the filter it had.
+void LoadMixerFilter(Terminal& t, QuadratureMixer& mixer)
+{
+    QString path;
+    QString reason;
+    switch (mixer.LoadFilter(t.ProgramFolder, t.settings.ComputerSpeed, &path, &reason)) {
+        case ComplexFir::LoadResult::Loaded:
+            return;
+        case ComplexFir::LoadResult::Missing:
+            t.Operator().ShowMessage(QStringLiteral("Cannot load the filter ") + path,
+                                     QStringLiteral("Load FIR filter"), MessageIcon::Error);
+            return;
+        case ComplexFir::LoadResult::Damaged:
+            t.Operator().ShowMessage(QStringLiteral("Cannot load the filter ") + path + QStringLiteral(": ") + reason +
+                                         QStringLiteral("; the previous filter is kept."),
+                                     QStringLiteral("Load FIR filter"), MessageIcon::Error);
+            return;
+    }
+}
+
+// The Feld Hell speed of the meteor-scatter selection for the two mixers
+// that follow it; 0 when the normal bandwidths apply.
+int MeteorScatterBandwidth(MsSpeed speed)
+{
+    switch (speed) {
+        case MsSpeed::X5:
+            return 612;
+        case MsSpeed::X9:
+            return 1102;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
 
 void Terminal::SwitchMode(int id)
 {
     OperatingMode = id;
     RowsPerColumn = 14;
     SamplesPerPixel = 45;
-    if (MeteorScatter == MsSpeed::Eighth)
-        SamplesPerPixel = 360;
-    if (MeteorScatter == MsSpeed::X5)
-        SamplesPerPixel = 9;
-    else if (MeteorScatter == MsSpeed::X9)
-        SamplesPerPixel = 5;
-    else
+    if (MeteorScatter == MsSpeed::Eighth) SamplesPerPixel = 360;
+    if (const int bandwidth = MeteorScatterBandwidth(MeteorScatter)) {
+        SamplesPerPixel = MeteorScatter == MsSpeed::X5 ? 9 : 5;
+        receive.FeldMixer.bandwidth = bandwidth;
+        receive.Psk245Mixer.bandwidth = bandwidth;
+        LoadMixerFilter(*this, receive.FeldMixer);
+        LoadMixerFilter(*this, receive.Psk245Mixer);
+    } else {
+        receive.FeldMixer.bandwidth = 122;
+        receive.Psk245Mixer.bandwidth = 245;
         LoadReceiveFilters();
+    }
     RefreshStatus();
     SetPskSmoothing();
     EditFreqChange();
@@ -22,48 +67,56 @@ void Terminal::SwitchMode(int id)
 
 void Terminal::SetTuning(float f)
 {
-    if (f <= 100 || f >= 2700)
-        return;
+    if (f <= 100 || f >= 2700) return;
     settings.Frequency = f;
+    // A column half received when the tuning changes simply goes on: the
+    // mixers restart their oscillators and the pixel clock keeps its place.
+    for (QuadratureMixer* mixer :
+         {&receive.FeldMixer, &receive.DuploLowMixer, &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
+        mixer->SetFrequency(f);
+    receive.DuploHighMixer.SetFrequency(f + 245);
     switch (OperatingMode) {
-    case ModeFeld:
-        SpectrumUpperMarker = f + 61.25f;
-        SpectrumLowerMarker = f - 61.25f;
-        break;
-    case ModePsk105:
-        SpectrumUpperMarker = f + 52.5f;
-        SpectrumLowerMarker = f - 52.5f;
-        break;
-    case ModePsk245:
-        SpectrumUpperMarker = f + 122.5f;
-        SpectrumLowerMarker = f - 122.5f;
-        break;
-    case ModeFsk105:
-        SpectrumUpperMarker = f + 52.5f;
-        SpectrumLowerMarker = f;
-        break;
-    case ModeFsk245:
-        SpectrumUpperMarker = f + 122.5f;
-        SpectrumLowerMarker = f;
-        break;
-    case ModeDuplo:
-        SpectrumUpperMarker = f + 245;
-        SpectrumLowerMarker = f;
-        break;
-    case ModeCmt:
-        SpectrumUpperMarker = f + 125;
-        SpectrumLowerMarker = f - 125;
-        break;
-    case ModeCw:
-        SpectrumUpperMarker = f;
-        SpectrumLowerMarker = f;
-        break;
-    default:
-        break;
+        case ModeFeld:
+            SpectrumUpperMarker = f + 61.25f;
+            SpectrumLowerMarker = f - 61.25f;
+            break;
+        case ModePsk105:
+            SpectrumUpperMarker = f + 52.5f;
+            SpectrumLowerMarker = f - 52.5f;
+            break;
+        case ModePsk245:
+            SpectrumUpperMarker = f + 122.5f;
+            SpectrumLowerMarker = f - 122.5f;
+            break;
+        case ModeFsk105:
+            SpectrumUpperMarker = f + 52.5f;
+            SpectrumLowerMarker = f;
+            break;
+        case ModeFsk245:
+            SpectrumUpperMarker = f + 122.5f;
+            SpectrumLowerMarker = f;
+            break;
+        case ModeDuplo:
+            SpectrumUpperMarker = f + 245;
+            SpectrumLowerMarker = f;
+            break;
+        case ModeCmt:
+            SpectrumUpperMarker = f + 125;
+            SpectrumLowerMarker = f - 125;
+            break;
+        case ModeCw:
+            SpectrumUpperMarker = f;
+            SpectrumLowerMarker = f;
+            break;
+        default:
+            break;
     }
 }
 
-void Terminal::EditFreqChange() { SetTuning(static_cast<float>(AtofRule(EditFreq))); }
+void Terminal::EditFreqChange()
+{
+    SetTuning(static_cast<float>(AtofRule(EditFreq)));
+}
 
 void Terminal::SetEditFreqText(const QString& text)
 {
@@ -72,9 +125,24 @@ void Terminal::SetEditFreqText(const QString& text)
     EditFreqChange();
 }
 
-void Terminal::SetPskSmoothing() {}
+void Terminal::SetPskSmoothing()
+{
+    // The preferences slider keeps PSKSmooth within 10..40; any other value
+    // is taken at the nearer end rather than dividing by it.
+    const int smooth = std::clamp(settings.PSKSmooth, 10, 40);
+    receive.Psk105Delay.SetLength(53);
+    receive.Psk105Smoother.SetLength(520 / smooth);
+    receive.Psk245Delay.SetLength(23);
+    receive.Psk245Smoother.SetLength(20);
+    receive.MsDuploDelay.SetLength(2);
+}
 
-void Terminal::LoadReceiveFilters() {}
+void Terminal::LoadReceiveFilters()
+{
+    for (QuadratureMixer* mixer : {&receive.FeldMixer, &receive.DuploLowMixer, &receive.DuploHighMixer,
+                                   &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
+        LoadMixerFilter(*this, *mixer);
+}
 
 void Terminal::SelectMeteorScatter(MsSpeed speed)
 {
@@ -82,8 +150,42 @@ void Terminal::SelectMeteorScatter(MsSpeed speed)
     SwitchMode(speed == MsSpeed::X10 ? ModeMsDuplo : ModeFeld);
 }
 
-void Terminal::MenuSlowFeldClick() {}
+void Terminal::MenuSlowFeldClick()
+{
+    if (SlowFeldReceiver) {
+        SlowFeldReceiver = false;
+        receive.palette = receive.slowFeldBackup;
+        SwitchMode(ModeFeld);
+        return;
+    }
+    SwitchMode(ModeFeld);
+    SlowFeldReceiver = true;
+    receive.slowFeldBackup = receive.palette;
+    RowsPerColumn = 14;
+    SamplesPerPixel = 4096;
+    BuildGradient(receive.palette, 0, 128, 0);
+}
 
-void Terminal::MenuSatelliteModeClick() { SatelliteMode = !SatelliteMode; }
+void Terminal::MenuSlantCorrectionClick()
+{
+    if (SlantCorrectionMode) {
+        SlantCorrectionMode = false;
+        receive.palette = receive.slantBackup;
+        SwitchMode(ModeFeld);
+        return;
+    }
+    SwitchMode(ModeFeld);
+    SlantCorrectionMode = true;
+    receive.slantBackup = receive.palette;
+    // 225 pixels of 49 samples: one column is exactly one second.
+    RowsPerColumn = 225;
+    SamplesPerPixel = 49;
+    BuildGradient(receive.palette, 255, 0, 0);
+}
+
+void Terminal::MenuSatelliteModeClick()
+{
+    SatelliteMode = !SatelliteMode;
+}
 
 }  // namespace vestra

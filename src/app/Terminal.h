@@ -79,6 +79,9 @@ public:
     void SelectMeteorScatter(MsSpeed speed);
     void MenuSlowFeldClick();
     void MenuSatelliteModeClick();
+    // Enters or leaves slant-correction mode (one column per second, red
+    // palette); the window shows or closes its dialog after the check mark.
+    void MenuSlantCorrectionClick();
 
     // ---- Status and applied settings
     void RefreshStatus();
@@ -97,6 +100,22 @@ public:
     void LoadPalette(const QString& path);
     const QImage& HellImage() const;
     const QImage& WaterfallImage() const;
+    // Window resize: the pictures take the panel sizes without being redrawn.
+    // The first sizing at start-up also restarts the snapshot countdown.
+    void SetHellImageSize(int width, int height);
+    void StartHellImage(int width, int height);
+    void SetWaterfallImageSize(int width, int height);
+    void PaintPixel(int v);
+    void PaintPixelPair(int a, int b);
+    void PaintCmtColumn();
+    void CheckAutoSnapshot(int rows);
+    bool TakeSnapshot();
+    void ButtonSnapClick();  // asks first
+    // Frequency box from the waterfall: a click at row y, the strongest
+    // signal, or CenterFreq (right button).
+    void TuneByPosition(int y);
+    void TuneToBiggestSignal();
+    void TuneToCenterFrequency();
 
     // ---- Transmit chain
     QByteArray TransmitBuffer;  // the entry line, Windows-1252 bytes

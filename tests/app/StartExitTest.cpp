@@ -29,11 +29,22 @@ QByteArray RunAndTerminate(const QString& folder, int signal)
     return ini.readAll();
 }
 
+// The built program and its filter files (missing ones would stop the start
+// at a message box) in a folder of its own.
+void CopyProgram(const QString& folder)
+{
+    QFile::copy(QStringLiteral(VESTRA_BINARY_DIR "/vestra"), folder + QStringLiteral("/vestra"));
+    const QDir filters(QStringLiteral(VESTRA_BINARY_DIR "/filters"));
+    QDir(folder).mkdir(QStringLiteral("filters"));
+    for (const QString& name : filters.entryList(QDir::Files))
+        QFile::copy(filters.filePath(name), folder + QStringLiteral("/filters/") + name);
+}
+
 // The built program in a folder of its own, holding a prepared settings file.
 QString PrepareFolder(const QTemporaryDir& dir, const QByteArray& ini)
 {
     const QString folder = dir.path();
-    QFile::copy(QStringLiteral(VESTRA_BINARY_DIR "/vestra"), folder + QStringLiteral("/vestra"));
+    CopyProgram(folder);
     QFile f(folder + QStringLiteral("/vestra.ini"));
     f.open(QIODevice::WriteOnly);
     f.write(ini);
@@ -72,7 +83,7 @@ TEST(StartExit, FirstStartWritesDefaultsAndStaysMaximized)
 {
     QTemporaryDir dir;
     const QString folder = dir.path();
-    QFile::copy(QStringLiteral(VESTRA_BINARY_DIR "/vestra"), folder + QStringLiteral("/vestra"));
+    CopyProgram(folder);
     const QByteArray saved = RunAndTerminate(folder, SIGTERM);
     EXPECT_TRUE(saved.startsWith("BigDisplay=on\r\n"));
     EXPECT_TRUE(saved.contains("WindowMaximized=on\r\n"));

@@ -1,0 +1,55 @@
+// Receive chain speed per demodulator with the "pentium200" filter set: one
+// second of captured audio (a keyed tone in noise, waterfall on) through
+// ProcessAudioBlock in capture-sized blocks. The counter "x_realtime" is how
+// many seconds of audio one core handles per second.
+
+#include "app/Terminal.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int AudioRate = 11025;
+constexpr int CaptureBlock = 768;
+
+std::vector<uint8_t> OneSecondOfSignal()
+{
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0, 6);
+    std::vector<uint8_t> audio(AudioRate);
+    for (int n = 0; n < AudioRate; ++n) {
+        const bool keyed = (n / 630) % 3 != 0;
+        const double tone = keyed ? 60 * std::cos(2 * std::numbers::pi * 1300 * n / AudioRate) : 0;
+        audio[n] = static_cast<uint8_t>(std::clamp(std::lround(128 + tone + noise(random)), 0L, 255L));
+    }
+    return audio;
+}
+
+void ReceiveChainMode(benchmark::State& state)
+{
+    vestra::Terminal terminal;
+    terminal.SetProgramFolder(QStringLiteral(VESTRA_BINARY_DIR));
+    terminal.settings.ComputerSpeed = 2;
+    terminal.StartHellImage(800, 400);
+    terminal.EditFreq = QStringLiteral("1300");
+    terminal.SwitchMode(static_cast<int>(state.range(0)));
+    if (terminal.receive.FeldMixer.Fir().Taps() == 0) {
+        state.SkipWithError("filters not found beside the benchmark");
+        return;
+    }
+    const std::vector<uint8_t> audio = OneSecondOfSignal();
+    for (auto _ : state)
+        for (int i = 0; i < AudioRate; i += CaptureBlock)
+            terminal.ProcessAudioBlock(audio.data() + i, std::min(CaptureBlock, AudioRate - i), true);
+    state.counters["x_realtime"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+}  // namespace
+
+BENCHMARK(ReceiveChainMode)->ArgName("mode")->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);

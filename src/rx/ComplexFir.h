@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+#include <array>
+
+namespace vestra {
+
+// Two real channels (A and B) through one set of FIR coefficients, or used
+// as a plain two-channel delay line. Samples at 5512.5 per second.
+class ComplexFir {
+public:
+    static constexpr int LineSize = 1024;
+    static constexpr int MaxFilterTaps = LineSize / 2;  // the line holds every input twice
+
+    enum class LoadResult { Loaded, Missing, Damaged };
+
+    void Clear() { taps = 0; }
+    // Length of the delay line or filter, clamped to 0..1024; clears the
+    // first n entries of both lines. Coefficients are kept.
+    void SetLength(int n);
+    // One filter step; needs at most MaxFilterTaps taps (a loaded filter).
+    void Filter(float a, float b);
+    void Delay(float a, float b);
+    // Reads a filter file. Missing or damaged files leave the filter as it
+    // was; *reason says what is wrong with a damaged one.
+    LoadResult Load(const QString& path, QString* reason = nullptr);
+
+    int Taps() const { return taps; }
+    float Coefficient(int i) const { return coefficients[i]; }
+    float OutA() const { return outA; }
+    float OutB() const { return outB; }
+
+private:
+    int taps = 0;
+    int position = 0;
+    float outA = 0;
+    float outB = 0;
+    alignas(32) std::array<float, LineSize> coefficients{};
+    alignas(32) std::array<float, LineSize> lineA{};
+    alignas(32) std::array<float, LineSize> lineB{};
+};
+
+}  // namespace vestra

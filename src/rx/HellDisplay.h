@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QImage>
+
+namespace vestra {
+
+// The receive strip: pixels are stacked bottom-up into columns, columns run
+// left to right, every column is drawn twice (the lower copy one column
+// further right), and a full line scrolls the picture up. This class holds
+// the picture and the painting position; the caller applies AGC and the
+// palette and handles snapshots and repaints.
+class HellDisplay {
+public:
+    static constexpr int DefaultWidth = 800;
+    static constexpr int DefaultHeight = 400;
+    static constexpr QRgb Separator = 0xFF808080;
+    static constexpr QRgb Background = 0xFFFFFFFF;
+
+    HellDisplay();
+    // Resizes the picture without redrawing it: the old content stays at the
+    // top left, new area is white.
+    void SetSize(int width, int height);
+
+    // What a painting step asks of the caller.
+    struct Step {
+        bool columnComplete = false;
+        int scrollRows = 0;  // a new line starts: snapshot check, then Scroll(scrollRows)
+    };
+    // One pixel of a single-channel mode with `rows` pixels per column.
+    Step PaintPixel(QRgb c, bool big, int rows, int lineWrapping);
+    // One pixel of each Duplo channel; 14 rows per column.
+    Step PaintPixelPair(QRgb low, QRgb high, bool big);
+    // One C/MT column from the 32 magnitudes around the tuned frequency.
+    Step PaintCmtColumn(const float* m);
+    // Moves the picture up by `rows` and whitens the rows freed at the bottom.
+    void Scroll(int rows);
+
+    const QImage& Image() const { return image; }
+    QRgb PixelAt(int x, int y) const { return image.pixel(x, y); }
+
+    int ColumnX = 0;
+    int RowIndex = 0;
+    int ImageWidth = DefaultWidth;
+    int ImageHeight = DefaultHeight;
+    int LinesUntilSnapshot = DefaultHeight;
+
+private:
+    // Pixel writes through the picture's memory, taken once per painting
+    // step (taking it makes the picture unshared).
+    struct Canvas {
+        uchar* bits;
+        qsizetype stride;
+        int width;
+        int height;
+        void Set(int x, int y, QRgb c) const
+        {
+            if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = c;
+        }
+    };
+    Canvas Paint() { return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight}; }
+    QImage image;
+};
+
+}  // namespace vestra

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <array>
+
+struct fftwf_plan_s;
+
+namespace vestra {
+
+// Windowed spectrum of the last N complex inputs (N a power of two, 2 to
+// 4096). magnitudes[i] = |Z(N/2 - i)| of the unnormalised DFT of the
+// windowed input, window 1 - cos(2 pi i / N) (peak 2): entry N/2 is 0 Hz,
+// entries above N/2 are positive frequencies for a real input.
+class SpectrumAnalyzer {
+public:
+    static constexpr int MaxSize = 4096;
+
+    SpectrumAnalyzer();
+    ~SpectrumAnalyzer();
+    SpectrumAnalyzer(const SpectrumAnalyzer&) = delete;
+    SpectrumAnalyzer& operator=(const SpectrumAnalyzer&) = delete;
+
+    static bool IsValidSize(int n) { return n >= 2 && n <= MaxSize && (n & (n - 1)) == 0; }
+    // Sets the transform size; an invalid size is refused (false) and the
+    // analyser keeps its size. The input buffer and writePos are kept.
+    bool Resize(int n);
+    void Push(float re, float im)
+    {
+        if (re >= 127 || re <= -127 || im >= 127 || im <= -127) overload = true;
+        inputRe[writePos] = re;
+        inputIm[writePos] = im;
+        if (++writePos >= size) writePos = 0;
+    }
+    void ComputeSpectrum();
+
+    int Size() const { return size; }
+    int Bits() const { return bits; }
+    int WritePos() const { return writePos; }
+
+    bool overload = false;
+    bool logScale = true;
+    std::array<float, MaxSize> magnitudes{};
+    std::array<float, MaxSize> scaled{};  // values prepared for drawing
+
+private:
+    int bits = 0;
+    int size = 0;
+    int writePos = 0;
+    std::array<float, MaxSize> inputRe{};
+    std::array<float, MaxSize> inputIm{};
+    std::array<float, MaxSize> cosine{};
+    float* work = nullptr;  // N complex values, FFTW layout
+    fftwf_plan_s* plan = nullptr;
+};
+
+}  // namespace vestra

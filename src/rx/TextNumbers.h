@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QByteArray>
+
+namespace vestra {
+
+// The longest decimal number at the start of the text (blanks skipped,
+// "." as decimal point whatever the locale); 0 when there is none.
+double LeadingNumber(const QByteArray& text);
+
+// Reads three integers separated by blanks, as "%d %d %d" does; false when
+// the text does not start with three integers.
+bool ReadThreeIntegers(const QByteArray& text, long long values[3]);
+
+}  // namespace vestra
