@@ -52,15 +52,22 @@ Expansion ExpandFrontMacro(Terminal& t, const QByteArray& text, qsizetype space)
     return {ExpandMacroToken(t, token), text.mid(cut)};
 }
 
+// The text as the entry line holds it.
+QByteArray HeldText(const QByteArray& text, bool upperCase)
+{
+    QByteArray held = text;
+    held.removeIf([](char ch) { return ch == 0; });  // a NUL would read as "nothing to send"
+    if (upperCase)
+        for (char& ch : held)
+            ch = UpperCp1252(ch);
+    return held;
+}
+
 }  // namespace
 
 void Terminal::SetTransmitBuffer(const QByteArray& text)
 {
-    QByteArray held = text;
-    held.removeIf([](char ch) { return ch == 0; });  // a NUL would read as "nothing to send"
-    if (settings.ForceUppercase)
-        for (char& ch : held)
-            ch = UpperCp1252(ch);
+    const QByteArray held = HeldText(text, settings.ForceUppercase);
     TransmitBuffer = held;
     TransmitCaret = static_cast<int>(held.size());
     View().TransmitBufferChanged();
@@ -89,6 +96,7 @@ int Terminal::NextTransmitChar()
             if (!e.replacement.isEmpty() || !e.rest.startsWith('$'))
                 break;
         }
+        text = HeldText(text, settings.ForceUppercase);
     }
     const auto c = static_cast<unsigned char>(text.front());
     SetTransmitBuffer(text.mid(1));
