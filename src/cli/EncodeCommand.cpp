@@ -1,5 +1,5 @@
-#include "app/TextEncoding.h"
 #include "app/Terminal.h"
+#include "app/TextEncoding.h"
 #include "cli/Commands.h"
 #include "tx/BitmapFont.h"
 
@@ -37,8 +37,7 @@ const char* const ModeNames[] = {"feld", "psk105", "psk245", "fsk105", "fsk245",
 int ModeFromName(const QString& name)
 {
     for (int m = 0; m < ModeCount; ++m)
-        if (name == QLatin1String(ModeNames[m]))
-            return m;
+        if (name == QLatin1String(ModeNames[m])) return m;
     return -1;
 }
 
@@ -51,10 +50,8 @@ bool ParseInt(const QString& text, int low, int high, int& value)
 
 bool FontExists(const QString& name)
 {
-    if (BuiltinFont(name))
-        return true;
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
+    if (BuiltinFont(name)) return true;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return false;
     return QFontDatabase::families().contains(name, Qt::CaseInsensitive);
 }
 
@@ -67,12 +64,10 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
             o.dx = true;
             continue;
         }
-        static const QStringList valued = {"--mode", "--freq", "--wpm", "--speed", "--font", "--size",
-                                           "--call", "--text", "--file", "--out"};
-        if (!valued.contains(option))
-            return QStringLiteral("unknown option '%1'").arg(option);
-        if (i + 1 >= args.size())
-            return QStringLiteral("%1 needs a value").arg(option);
+        static const QStringList valued = {"--mode", "--freq", "--wpm",  "--speed", "--font",
+                                           "--size", "--call", "--text", "--file",  "--out"};
+        if (!valued.contains(option)) return QStringLiteral("unknown option '%1'").arg(option);
+        if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(option);
         const QString value = args[++i];
         if (option == QLatin1String("--mode")) {
             o.mode = ModeFromName(value);
@@ -103,8 +98,7 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
             else
                 return QStringLiteral("--speed must be normal, 1/8x, 5x or 9x, not '%1'").arg(value);
         } else if (option == QLatin1String("--font")) {
-            if (!FontExists(value))
-                return QStringLiteral("unknown font '%1'").arg(value);
+            if (!FontExists(value)) return QStringLiteral("unknown font '%1'").arg(value);
             o.font = value;
         } else if (option == QLatin1String("--size")) {
             int v = 0;
@@ -121,12 +115,9 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
             o.out = value;
         }
     }
-    if (o.mode < 0)
-        return QStringLiteral("--mode is required");
-    if (o.text.has_value() == o.file.has_value())
-        return QStringLiteral("give exactly one of --text and --file");
-    if (o.out.isEmpty())
-        return QStringLiteral("--out is required");
+    if (o.mode < 0) return QStringLiteral("--mode is required");
+    if (o.text.has_value() == o.file.has_value()) return QStringLiteral("give exactly one of --text and --file");
+    if (o.out.isEmpty()) return QStringLiteral("--out is required");
     if (o.mode == ModeMsDuplo && o.speedGiven && o.speed != MsSpeed::Disabled)
         return QStringLiteral("--speed applies to the Feld Hell speeds, not to msduplo");
     return {};
@@ -143,8 +134,7 @@ QString WriteWav(const QString& path, const std::vector<uint8_t>& samples)
     info.channels = 1;
     info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
     SNDFILE* file = sf_open(temporary.constData(), SFM_WRITE, &info);
-    if (!file)
-        return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
+    if (!file) return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
     const auto count = static_cast<sf_count_t>(samples.size());
     const bool written = sf_write_raw(file, samples.data(), count) == count;
     const bool closed = sf_close(file) == 0;
@@ -168,18 +158,13 @@ int RunEncode(const QStringList& args)
 
     Terminal terminal;
     Settings& s = terminal.settings;
-    if (o.wpm)
-        s.CWSpeedWPM = *o.wpm;
-    if (o.font)
-        s.FontName = *o.font;
-    if (o.size)
-        s.FontSize = *o.size;
-    if (o.call)
-        s.CallSign = *o.call;
+    if (o.wpm) s.CWSpeedWPM = *o.wpm;
+    if (o.font) s.FontName = *o.font;
+    if (o.size) s.FontSize = *o.size;
+    if (o.call) s.CallSign = *o.call;
     terminal.MeteorScatter = o.mode == ModeMsDuplo ? MsSpeed::X10 : o.speed;
     terminal.SwitchMode(o.mode);
-    if (o.frequency)
-        terminal.SetTuning(*o.frequency);
+    if (o.frequency) terminal.SetTuning(*o.frequency);
     terminal.DxMode = o.dx;
     // The encoder is the transmitter: queueing text must not try to start a
     // sound card.
@@ -196,8 +181,7 @@ int RunEncode(const QStringList& args)
 
     std::vector<uint8_t> audio;
     std::vector<uint8_t> buffer;
-    while (terminal.ProduceTransmitBuffer(buffer))
-        audio.insert(audio.end(), buffer.begin(), buffer.end());
+    while (terminal.ProduceTransmitBuffer(buffer)) audio.insert(audio.end(), buffer.begin(), buffer.end());
 
     problem = WriteWav(o.out, audio);
     if (!problem.isEmpty()) {

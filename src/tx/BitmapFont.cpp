@@ -24,8 +24,7 @@ std::vector<std::string_view> SplitCells(std::string_view row)
     for (;;) {
         const size_t bar = row.find('|', start);
         cells.push_back(row.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start));
-        if (bar == std::string_view::npos)
-            return cells;
+        if (bar == std::string_view::npos) return cells;
         start = bar + 1;
     }
 }
@@ -45,22 +44,29 @@ std::map<unsigned char, ArtGlyph> ParseSheets(const std::vector<GlyphSheet>& she
         }
     }
     for (auto& [code, glyph] : art)
-        for (auto& row : glyph.rows)
-            row.resize(static_cast<size_t>(glyph.width), '.');
+        for (auto& row : glyph.rows) row.resize(static_cast<size_t>(glyph.width), '.');
     return art;
 }
 
 std::string AccentArt(Accent accent)
 {
     switch (accent) {
-    case Accent::Grave: return "',";
-    case Accent::Acute: return ",'";
-    case Accent::Circumflex: return ",',";
-    case Accent::Tilde: return ",','";
-    case Accent::Ring: return "#";
-    case Accent::Caron: return "','";
-    case Accent::Cedilla: return ",'";
-    case Accent::Diaeresis: break;
+        case Accent::Grave:
+            return "',";
+        case Accent::Acute:
+            return ",'";
+        case Accent::Circumflex:
+            return ",',";
+        case Accent::Tilde:
+            return ",','";
+        case Accent::Ring:
+            return "#";
+        case Accent::Caron:
+            return "','";
+        case Accent::Cedilla:
+            return ",'";
+        case Accent::Diaeresis:
+            break;
     }
     return "'.'";
 }
@@ -85,7 +91,8 @@ ArtGlyph Compose(const ArtGlyph& base, unsigned char baseCode, Accent accent)
     for (int r = 0; r < ArtRows; ++r) {
         auto& row = glyph.rows[static_cast<size_t>(r)];
         row.assign(static_cast<size_t>(glyph.width), '.');
-        row.replace(static_cast<size_t>(baseOffset), static_cast<size_t>(base.width), base.rows[static_cast<size_t>(r)]);
+        row.replace(static_cast<size_t>(baseOffset), static_cast<size_t>(base.width),
+                    base.rows[static_cast<size_t>(r)]);
     }
     const bool capital = baseCode >= 'A' && baseCode <= 'Z';
     const int markRow = accent == Accent::Cedilla ? ArtRows - 1 : (capital ? 0 : 1);
@@ -116,7 +123,10 @@ ArtGlyph DefaultArt()
 // Glyphs stand one column in from the left and leave one blank column after.
 constexpr int LeftBearing = 1;
 
-void SetInk(BitmapGlyph& glyph, int x, int y) { glyph.Rows[static_cast<size_t>(y)] |= 1u << x; }
+void SetInk(BitmapGlyph& glyph, int x, int y)
+{
+    glyph.Rows[static_cast<size_t>(y)] |= 1u << x;
+}
 
 // Two canvas rows per art row; "'" and "," ink only the upper or lower one.
 BitmapGlyph Rasterise(const ArtGlyph& art)
@@ -127,12 +137,9 @@ BitmapGlyph Rasterise(const ArtGlyph& art)
         for (int i = 0; i < art.width; ++i) {
             const char cell = art.rows[static_cast<size_t>(r)][static_cast<size_t>(i)];
             const int x = LeftBearing + i;
-            if (x >= GlyphCanvasSize)
-                continue;
-            if (cell == '#' || cell == '\'')
-                SetInk(glyph, x, 2 * r);
-            if (cell == '#' || cell == ',')
-                SetInk(glyph, x, 2 * r + 1);
+            if (x >= GlyphCanvasSize) continue;
+            if (cell == '#' || cell == '\'') SetInk(glyph, x, 2 * r);
+            if (cell == '#' || cell == ',') SetInk(glyph, x, 2 * r + 1);
         }
     return glyph;
 }
@@ -149,8 +156,7 @@ int InkInRow(const ArtGlyph& art, int r)
 BitmapGlyph RasteriseSmall(const ArtGlyph& art, unsigned char code)
 {
     int first = 1;
-    if (code < 32 && InkInRow(art, 0) > InkInRow(art, ArtRows - 1))
-        first = 0;
+    if (code < 32 && InkInRow(art, 0) > InkInRow(art, ArtRows - 1)) first = 0;
     BitmapGlyph glyph;
     glyph.Advance = art.width + 2 * LeftBearing;
     for (int j = 0; j < ArtRows - 1; ++j)
@@ -204,10 +210,8 @@ const BitmapFont& Feld7x7Font()
 
 const BitmapFont* BuiltinFont(const QString& faceName)
 {
-    if (faceName.compare(FeldNarrFaceName, Qt::CaseInsensitive) == 0)
-        return &FeldNarrFont();
-    if (faceName.compare(Feld7x7FaceName, Qt::CaseInsensitive) == 0)
-        return &Feld7x7Font();
+    if (faceName.compare(FeldNarrFaceName, Qt::CaseInsensitive) == 0) return &FeldNarrFont();
+    if (faceName.compare(Feld7x7FaceName, Qt::CaseInsensitive) == 0) return &Feld7x7Font();
     return nullptr;
 }
 

@@ -11,6 +11,7 @@
 
 namespace vestra {
 
+// clang-format off
 const std::vector<GlyphSheet>& FeldNarrSheets()
 {
     static const std::vector<GlyphSheet> sheets = {
@@ -135,30 +136,31 @@ const std::vector<GlyphSheet>& FeldNarrSheets()
     };
     return sheets;
 }
+// clang-format on
 
 // Accented letters: base letter and accent.
 const std::vector<AccentedLetter>& FeldNarrAccentedLetters()
 {
     static const std::vector<AccentedLetter> letters = {
-        {0xC0, 'A', Accent::Grave},     {0xC1, 'A', Accent::Acute},     {0xC2, 'A', Accent::Circumflex},
-        {0xC3, 'A', Accent::Tilde},     {0xC4, 'A', Accent::Diaeresis}, {0xC5, 'A', Accent::Ring},
-        {0xC7, 'C', Accent::Cedilla},   {0xC8, 'E', Accent::Grave},     {0xC9, 'E', Accent::Acute},
-        {0xCA, 'E', Accent::Circumflex}, {0xCB, 'E', Accent::Diaeresis}, {0xCC, 'I', Accent::Grave},
-        {0xCD, 'I', Accent::Acute},     {0xCE, 'I', Accent::Circumflex}, {0xCF, 'I', Accent::Diaeresis},
-        {0xD1, 'N', Accent::Tilde},     {0xD2, 'O', Accent::Grave},     {0xD3, 'O', Accent::Acute},
-        {0xD4, 'O', Accent::Circumflex}, {0xD5, 'O', Accent::Tilde},    {0xD6, 'O', Accent::Diaeresis},
-        {0xD9, 'U', Accent::Grave},     {0xDA, 'U', Accent::Acute},     {0xDB, 'U', Accent::Circumflex},
-        {0xDC, 'U', Accent::Diaeresis}, {0xDD, 'Y', Accent::Acute},     {0x8A, 'S', Accent::Caron},
-        {0x8E, 'Z', Accent::Caron},     {0x9F, 'Y', Accent::Diaeresis}, {0xE0, 'a', Accent::Grave},
-        {0xE1, 'a', Accent::Acute},     {0xE2, 'a', Accent::Circumflex}, {0xE3, 'a', Accent::Tilde},
-        {0xE4, 'a', Accent::Diaeresis}, {0xE5, 'a', Accent::Ring},      {0xE7, 'c', Accent::Cedilla},
-        {0xE8, 'e', Accent::Grave},     {0xE9, 'e', Accent::Acute},     {0xEA, 'e', Accent::Circumflex},
-        {0xEB, 'e', Accent::Diaeresis}, {0xEC, 0x01, Accent::Grave},    {0xED, 0x01, Accent::Acute},
+        {0xC0, 'A', Accent::Grave},       {0xC1, 'A', Accent::Acute},      {0xC2, 'A', Accent::Circumflex},
+        {0xC3, 'A', Accent::Tilde},       {0xC4, 'A', Accent::Diaeresis},  {0xC5, 'A', Accent::Ring},
+        {0xC7, 'C', Accent::Cedilla},     {0xC8, 'E', Accent::Grave},      {0xC9, 'E', Accent::Acute},
+        {0xCA, 'E', Accent::Circumflex},  {0xCB, 'E', Accent::Diaeresis},  {0xCC, 'I', Accent::Grave},
+        {0xCD, 'I', Accent::Acute},       {0xCE, 'I', Accent::Circumflex}, {0xCF, 'I', Accent::Diaeresis},
+        {0xD1, 'N', Accent::Tilde},       {0xD2, 'O', Accent::Grave},      {0xD3, 'O', Accent::Acute},
+        {0xD4, 'O', Accent::Circumflex},  {0xD5, 'O', Accent::Tilde},      {0xD6, 'O', Accent::Diaeresis},
+        {0xD9, 'U', Accent::Grave},       {0xDA, 'U', Accent::Acute},      {0xDB, 'U', Accent::Circumflex},
+        {0xDC, 'U', Accent::Diaeresis},   {0xDD, 'Y', Accent::Acute},      {0x8A, 'S', Accent::Caron},
+        {0x8E, 'Z', Accent::Caron},       {0x9F, 'Y', Accent::Diaeresis},  {0xE0, 'a', Accent::Grave},
+        {0xE1, 'a', Accent::Acute},       {0xE2, 'a', Accent::Circumflex}, {0xE3, 'a', Accent::Tilde},
+        {0xE4, 'a', Accent::Diaeresis},   {0xE5, 'a', Accent::Ring},       {0xE7, 'c', Accent::Cedilla},
+        {0xE8, 'e', Accent::Grave},       {0xE9, 'e', Accent::Acute},      {0xEA, 'e', Accent::Circumflex},
+        {0xEB, 'e', Accent::Diaeresis},   {0xEC, 0x01, Accent::Grave},     {0xED, 0x01, Accent::Acute},
         {0xEE, 0x01, Accent::Circumflex}, {0xEF, 0x01, Accent::Diaeresis}, {0xF1, 'n', Accent::Tilde},
-        {0xF2, 'o', Accent::Grave},     {0xF3, 'o', Accent::Acute},     {0xF4, 'o', Accent::Circumflex},
-        {0xF5, 'o', Accent::Tilde},     {0xF6, 'o', Accent::Diaeresis}, {0xF9, 'u', Accent::Grave},
-        {0xFA, 'u', Accent::Acute},     {0xFB, 'u', Accent::Circumflex}, {0xFC, 'u', Accent::Diaeresis},
-        {0xFD, 'y', Accent::Acute},     {0xFF, 'y', Accent::Diaeresis}, {0x9A, 's', Accent::Caron},
+        {0xF2, 'o', Accent::Grave},       {0xF3, 'o', Accent::Acute},      {0xF4, 'o', Accent::Circumflex},
+        {0xF5, 'o', Accent::Tilde},       {0xF6, 'o', Accent::Diaeresis},  {0xF9, 'u', Accent::Grave},
+        {0xFA, 'u', Accent::Acute},       {0xFB, 'u', Accent::Circumflex}, {0xFC, 'u', Accent::Diaeresis},
+        {0xFD, 'y', Accent::Acute},       {0xFF, 'y', Accent::Diaeresis},  {0x9A, 's', Accent::Caron},
         {0x9E, 'z', Accent::Caron},
     };
     return letters;

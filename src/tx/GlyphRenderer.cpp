@@ -20,21 +20,22 @@ constexpr int TuneCharacter = '|';
 constexpr int TunePixels = 100;
 
 // Value of a pixel with red component r in each mode.
-int Amplitude(int r) { return 127 - r / 2; }
+int Amplitude(int r)
+{
+    return 127 - r / 2;
+}
 
 }  // namespace
 
 int GlyphRenderer::Red(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= GlyphCanvasSize || y >= GlyphCanvasSize)
-        return White;
+    if (x < 0 || y < 0 || x >= GlyphCanvasSize || y >= GlyphCanvasSize) return White;
     return canvas[static_cast<size_t>(y * GlyphCanvasSize + x)];
 }
 
 int GlyphRenderer::Draw(unsigned char character, const TransmitFont& font)
 {
-    if (const BitmapFont* face = BuiltinFont(font.name))
-        return DrawBitmap(character, *face, font.colour);
+    if (const BitmapFont* face = BuiltinFont(font.name)) return DrawBitmap(character, *face, font.colour);
     if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         return DrawBitmap(character, FeldNarrFont(), font.colour);
     return DrawSystem(character, font);
@@ -47,8 +48,7 @@ int GlyphRenderer::DrawBitmap(unsigned char character, const BitmapFont& face, c
     const auto ink = static_cast<uint8_t>(colour.red());
     for (int y = 0; y < GlyphCanvasSize; ++y)
         for (int x = 0; x < GlyphCanvasSize; ++x)
-            if (glyph.Ink(x, y))
-                canvas[static_cast<size_t>(y * GlyphCanvasSize + x)] = ink;
+            if (glyph.Ink(x, y)) canvas[static_cast<size_t>(y * GlyphCanvasSize + x)] = ink;
     return glyph.Advance;
 }
 
@@ -83,10 +83,8 @@ void GlyphRenderer::RenderGlyph(unsigned char character, int mode, bool dxMode, 
     small.name = Feld7x7FaceName;
     small.colour = transmitFont.colour;
     int width = Draw(character, sevenBySeven ? small : transmitFont);
-    if (mode == ModeDuplo && width % 2 != 0)
-        ++width;
-    if (slowTypeColumn && mode != ModeCmt)
-        ++width;
+    if (mode == ModeDuplo && width % 2 != 0) ++width;
+    if (slowTypeColumn && mode != ModeCmt) ++width;
     const int repeat = dxMode ? 2 : 1;
     tracer.ReservePixels(width * repeat * 14);
     tracer.PixelCount = 0;
@@ -133,25 +131,28 @@ void GlyphRenderer::RenderGlyph(unsigned char character, int mode, bool dxMode, 
     const int fmBackground = static_cast<int>(tracer.FmHighOffset);
     auto value = [&](int r) {
         switch (mode) {
-        case ModePsk105:
-        case ModePsk245: return r > 0 ? 127 : -127;
-        case ModeFsk105: return r > 0 ? 52 : 0;
-        case ModeFsk245: return r > 0 ? fmBackground : fmInk;
-        case ModeMsDuplo: return r > 0 ? 2056 : 700;
-        default: return Amplitude(r);
+            case ModePsk105:
+            case ModePsk245:
+                return r > 0 ? 127 : -127;
+            case ModeFsk105:
+                return r > 0 ? 52 : 0;
+            case ModeFsk245:
+                return r > 0 ? fmBackground : fmInk;
+            case ModeMsDuplo:
+                return r > 0 ? 2056 : 700;
+            default:
+                return Amplitude(r);
         }
     };
     for (int x = 0; x < width; ++x)
         for (int r = 0; r < repeat; ++r)
-            for (int y = bottom; y >= top; y -= rowStep)
-                append(value(Red(x, y)));
+            for (int y = bottom; y >= top; y -= rowStep) append(value(Red(x, y)));
 
     // The tune character: 100 pixels of full carrier (or phase reversals).
     if (character == TuneCharacter && (mode == ModeFeld || mode == ModePsk105 || mode == ModePsk245)) {
         tracer.ReservePixels(TunePixels);
         tracer.PixelCount = 0;
-        for (int i = 0; i < TunePixels; ++i)
-            append(127);
+        for (int i = 0; i < TunePixels; ++i) append(127);
     }
 }
 

@@ -13,8 +13,7 @@ namespace vestra {
 // the corrections owed and the last sample carry over between characters.
 class SampleClockCorrection {
 public:
-    void Apply(const uint8_t* source, int count, int& counter, int interval, bool insert,
-               std::vector<uint8_t>& output);
+    void Apply(const uint8_t* source, int count, int& counter, int interval, bool insert, std::vector<uint8_t>& output);
 
 private:
     int owed = 0;

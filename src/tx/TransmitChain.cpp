@@ -17,22 +17,37 @@ void TransmitChain::Modulate(unsigned char character, const ModulationInput& in)
     }
     renderer.RenderGlyph(character, in.mode, in.dxMode, in.slowTypeColumn, in.font, tracer);
     switch (in.mode) {
-    case ModePsk105: tracer.ModulatePsk(in.frequency, Psk105SamplesPerPixel); break;
-    case ModePsk245: tracer.ModulatePsk(in.frequency, Psk245SamplesPerPixel); break;
-    case ModeFsk105: tracer.ModulateFm(in.frequency, Psk105SamplesPerPixel); break;
-    case ModeFsk245: tracer.ModulateFm(in.frequency, Psk245SamplesPerPixel); break;
-    case ModeDuplo: tracer.ModulateDuplo(in.frequency); break;
-    case ModeCmt: tracer.ModulateCmt(in.frequency); break;
-    case ModeMsDuplo: tracer.ModulateMsDuplo(); break;
-    default: tracer.ModulateFeld(in.frequency, in.samplesPerPixel); break;
+        case ModePsk105:
+            tracer.ModulatePsk(in.frequency, Psk105SamplesPerPixel);
+            break;
+        case ModePsk245:
+            tracer.ModulatePsk(in.frequency, Psk245SamplesPerPixel);
+            break;
+        case ModeFsk105:
+            tracer.ModulateFm(in.frequency, Psk105SamplesPerPixel);
+            break;
+        case ModeFsk245:
+            tracer.ModulateFm(in.frequency, Psk245SamplesPerPixel);
+            break;
+        case ModeDuplo:
+            tracer.ModulateDuplo(in.frequency);
+            break;
+        case ModeCmt:
+            tracer.ModulateCmt(in.frequency);
+            break;
+        case ModeMsDuplo:
+            tracer.ModulateMsDuplo();
+            break;
+        default:
+            tracer.ModulateFeld(in.frequency, in.samplesPerPixel);
+            break;
     }
 }
 
 bool Terminal::ProduceTransmitBuffer(std::vector<uint8_t>& samples)
 {
     const int c = NextTransmitChar();
-    if (c == 0)
-        return false;
+    if (c == 0) return false;
     ModulationInput input;
     input.mode = OperatingMode;
     input.frequency = settings.Frequency;

@@ -11,11 +11,11 @@ namespace vestra {
 
 // What one character's modulation depends on besides the character.
 struct ModulationInput {
-    int mode = 0;                // OperatingMode
-    float frequency = 1300;      // audio centre frequency, Hz
-    int samplesPerPixel = 45;    // Feld Hell pixel length
-    bool dxMode = false;         // every column twice
-    bool slowTypeColumn = false; // one blank column more
+    int mode = 0;                 // OperatingMode
+    float frequency = 1300;       // audio centre frequency, Hz
+    int samplesPerPixel = 45;     // Feld Hell pixel length
+    bool dxMode = false;          // every column twice
+    bool slowTypeColumn = false;  // one blank column more
     int cwSpeedWpm = 22;
     TransmitFont font;
 };

@@ -19,14 +19,18 @@ constexpr char PauseMarker = '*';
 char UpperCp1252(char ch)
 {
     const auto b = static_cast<unsigned char>(ch);
-    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7))
-        return static_cast<char>(b - 0x20);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
     switch (b) {
-    case 0x9A: return static_cast<char>(0x8A);
-    case 0x9C: return static_cast<char>(0x8C);
-    case 0x9E: return static_cast<char>(0x8E);
-    case 0xFF: return static_cast<char>(0x9F);
-    default: return ch;
+        case 0x9A:
+            return static_cast<char>(0x8A);
+        case 0x9C:
+            return static_cast<char>(0x8C);
+        case 0x9E:
+            return static_cast<char>(0x8E);
+        case 0xFF:
+            return static_cast<char>(0x9F);
+        default:
+            return ch;
     }
 }
 
@@ -58,8 +62,7 @@ QByteArray HeldText(const QByteArray& text, bool upperCase)
     QByteArray held = text;
     held.removeIf([](char ch) { return ch == 0; });  // a NUL would read as "nothing to send"
     if (upperCase)
-        for (char& ch : held)
-            ch = UpperCp1252(ch);
+        for (char& ch : held) ch = UpperCp1252(ch);
     return held;
 }
 
@@ -77,14 +80,12 @@ int Terminal::NextTransmitChar()
 {
     QByteArray text = TransmitBuffer;
     const qsizetype n = text.size();
-    if (n == 0)
-        return 0;
+    if (n == 0) return 0;
     const qsizetype space = text.indexOf(Space);
     const int idle = OperatingMode == ModeCw ? Space : (settings.IdleCharacter & 0xFF);
     // An unfinished word is held back while the operator types it; so is a
     // macro token that nothing delimits yet.
-    if (space < 0 && (n <= settings.MinBuffer || text.front() == '$'))
-        return idle;
+    if (space < 0 && (n <= settings.MinBuffer || text.front() == '$')) return idle;
     SlowTypeColumn = n < 15 && settings.SlowType && !BulkSend;
     if (text.front() == '$') {
         // A token that expands to nothing and is followed directly by the
@@ -93,8 +94,7 @@ int Terminal::NextTransmitChar()
         for (;;) {
             Expansion e = ExpandFrontMacro(*this, text, text.indexOf(Space));
             text = e.replacement + e.rest;
-            if (!e.replacement.isEmpty() || !e.rest.startsWith('$'))
-                break;
+            if (!e.replacement.isEmpty() || !e.rest.startsWith('$')) break;
         }
         text = HeldText(text, settings.ForceUppercase);
     }
@@ -114,8 +114,7 @@ void Terminal::EditHellKeyPress(char& key)
         }
         BulkSend = true;
     }
-    if (n == 0 && key == Space)
-        key = 0;
+    if (n == 0 && key == Space) key = 0;
     if (!TransmitRunning && key == Space && !TransmitBuffer.startsWith(PauseMarker)) {
         if (ReceiveRunning && !SatelliteMode) {
             SwitchPending = true;
@@ -129,8 +128,7 @@ void Terminal::EditHellKeyPress(char& key)
 void Terminal::TypeTransmitKey(char key)
 {
     EditHellKeyPress(key);
-    if (key == 0)
-        return;
+    if (key == 0) return;
     const int caret = std::clamp(TransmitCaret, 0, static_cast<int>(TransmitBuffer.size()));
     QByteArray text = TransmitBuffer;
     text.insert(caret, key);
@@ -152,21 +150,17 @@ void Terminal::SendString(const QByteArray& text, bool append)
 bool Terminal::SendFile(const QString& fileName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     const QByteArray content = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return false;
+    if (file.error() != QFileDevice::NoError) return false;
     settings.SendFileFolder = fileName;
     // Each line after a space: line breaks become spaces.
     QByteArray text;
     QByteArray normalised = content;
     normalised.replace("\r\n", "\n").replace('\r', '\n');
     QList<QByteArray> lines = normalised.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty())
-        lines.removeLast();
-    for (const QByteArray& line : std::as_const(lines))
-        text += Space + ToCp1252(DecodeSettingsLine(line));
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (const QByteArray& line : std::as_const(lines)) text += Space + ToCp1252(DecodeSettingsLine(line));
     SendString(text, true);
     return true;
 }
@@ -187,8 +181,7 @@ void Terminal::EndOfTransmission()
     SwitchPending = true;
     StopTransmit();
     BulkSend = false;
-    if (settings.PauseMode)
-        SetTransmitBuffer(QByteArray(1, PauseMarker));
+    if (settings.PauseMode) SetTransmitBuffer(QByteArray(1, PauseMarker));
 }
 
 void Terminal::MenuPauseModeClick()

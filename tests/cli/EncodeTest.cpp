@@ -33,8 +33,7 @@ Wav ReadWav(const QString& path)
 {
     Wav wav;
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &wav.info);
-    if (!file)
-        return wav;
+    if (!file) return wav;
     wav.samples.resize(static_cast<size_t>(wav.info.frames));
     sf_read_raw(file, wav.samples.data(), wav.info.frames);
     sf_close(file);
@@ -100,8 +99,8 @@ TEST_F(EncodeCommand, TuneBarIsACarrierAtTheChosenFrequency)
 
 TEST_F(EncodeCommand, SystemFontsDrawTheText)
 {
-    ASSERT_EQ(Encode({"--mode", "feld", "--font", "DejaVu Sans", "--size", "11", "--text", "H", "--out", Out()}).exitCode,
-              0);
+    ASSERT_EQ(
+        Encode({"--mode", "feld", "--font", "DejaVu Sans", "--size", "11", "--text", "H", "--out", Out()}).exitCode, 0);
     const Wav wav = ReadWav(Out());
     EXPECT_EQ(wav.samples.size() % 630, 0u);
     EXPECT_GT(vestra::test::PeakDeviation(wav.samples, 0, wav.samples.size()), 100);

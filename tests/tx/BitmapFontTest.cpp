@@ -12,23 +12,18 @@ namespace {
 std::vector<int> RequiredCharacters()
 {
     std::vector<int> codes;
-    for (int c = 32; c <= 126; ++c)
-        codes.push_back(c);
+    for (int c = 32; c <= 126; ++c) codes.push_back(c);
     for (int c = 0xC0; c <= 0xFF; ++c)
-        if (c != 0xD7 && c != 0xF7)
-            codes.push_back(c);
-    for (int c : {0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F})
-        codes.push_back(c);
-    for (int c : {9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27})
-        codes.push_back(c);
+        if (c != 0xD7 && c != 0xF7) codes.push_back(c);
+    for (int c : {0x8A, 0x8C, 0x8E, 0x9A, 0x9C, 0x9E, 0x9F}) codes.push_back(c);
+    for (int c : {9, 11, 12, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27}) codes.push_back(c);
     return codes;
 }
 
 int InkRows(const BitmapGlyph& g, int first, int last)
 {
     int ink = 0;
-    for (int y = first; y <= last; ++y)
-        ink += g.Rows[static_cast<size_t>(y)] != 0;
+    for (int y = first; y <= last; ++y) ink += g.Rows[static_cast<size_t>(y)] != 0;
     return ink;
 }
 

@@ -116,8 +116,7 @@ TEST(GlyphRenderer, DuploPairsColumnsOrCarriesTheSameColumnWithDx)
     const Rendered dx = Render('H', ModeDuplo, true);
     ASSERT_EQ(dx.a.size(), 8u * 14);
     EXPECT_EQ(dx.a, dx.b);
-    for (size_t x = 0; x < 8; ++x)
-        EXPECT_EQ(Slice(dx.a, 14 * x, 14), column(x));
+    for (size_t x = 0; x < 8; ++x) EXPECT_EQ(Slice(dx.a, 14 * x, 14), column(x));
 }
 
 TEST(GlyphRenderer, CmtPutsEachRowOnItsOwnTone)

@@ -108,8 +108,7 @@ TEST_F(MacroTest, VolumeTokensDriveThePlaybackDeviceOnlyWhileTransmitting)
     EXPECT_EQ(ExpandMacroToken(t, "P128"), "");
     EXPECT_TRUE(volume.volumes.empty());
     t.TransmitRunning = true;
-    for (const char* token : {"P128", "P300", "PSK31", "P-5"})
-        EXPECT_EQ(ExpandMacroToken(t, token), "");
+    for (const char* token : {"P128", "P300", "PSK31", "P-5"}) EXPECT_EQ(ExpandMacroToken(t, token), "");
     EXPECT_EQ(volume.volumes, (std::vector<uint32_t>{0x80008000u, 0xFFFFFFFFu, 0u, 0u}));
 }
 

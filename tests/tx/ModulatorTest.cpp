@@ -15,7 +15,10 @@ using test::PeakDeviation;
 using test::PeakFrequency;
 using test::TonePower;
 
-std::vector<uint8_t> Samples(const Tracer& t) { return {t.Samples.begin(), t.Samples.begin() + t.SampleCount}; }
+std::vector<uint8_t> Samples(const Tracer& t)
+{
+    return {t.Samples.begin(), t.Samples.begin() + t.SampleCount};
+}
 
 std::vector<uint8_t> Modulate(TransmitChain& chain, unsigned char c, ModulationInput in)
 {
@@ -96,18 +99,17 @@ TEST(Modulators, CwKeysDotsAndDashesWithHalfDotEdges)
     TransmitChain chain;
     const auto e = Modulate(chain, 'e', Mode(ModeCw));
     ASSERT_EQ(e.size(), 2552u);
-    EXPECT_GE(PeakDeviation(e, 300, 638), 120);      // key down for one dot
-    EXPECT_LT(PeakDeviation(e, 900, 957), 15);       // fading over the next pixel
-    EXPECT_EQ(PeakDeviation(e, 957, e.size()), 0);   // then silence
+    EXPECT_GE(PeakDeviation(e, 300, 638), 120);     // key down for one dot
+    EXPECT_LT(PeakDeviation(e, 900, 957), 15);      // fading over the next pixel
+    EXPECT_EQ(PeakDeviation(e, 957, e.size()), 0);  // then silence
 
     struct Case {
         unsigned char character;
         const char* code;
     };
-    const std::vector<Case> codes = {
-        {'\'', ".----."}, {'_', "..--.-"}, {0xD1, "--..--"}, {0xF1, "--..--"}, {'A', ".-"}, {'0', "-----"}};
-    for (const Case& c : codes)
-        EXPECT_EQ(chain.tracer.Morse.MorseLookup(c.character), c.code) << c.character;
+    const std::vector<Case> codes = {{'\'', ".----."}, {'_', "..--.-"}, {0xD1, "--..--"},
+                                     {0xF1, "--..--"}, {'A', ".-"},     {'0', "-----"}};
+    for (const Case& c : codes) EXPECT_EQ(chain.tracer.Morse.MorseLookup(c.character), c.code) << c.character;
     EXPECT_EQ(chain.tracer.Morse.MorseLookup('@'), " ");
     EXPECT_EQ(Modulate(chain, ' ', Mode(ModeCw)), std::vector<uint8_t>(3190, 128));
 }
@@ -166,8 +168,7 @@ TEST(Modulators, PskReversesThePhaseOnBackgroundAndKeepsItOnInk)
     t.ModulatePsk(1000, 105);
     const auto s = Samples(t);
     std::vector<int> signs;
-    for (size_t p = 0; p < pixels.size(); ++p)
-        signs.push_back(PhaseSign(s, p, 105, 1000) > 0 ? 1 : -1);
+    for (size_t p = 0; p < pixels.size(); ++p) signs.push_back(PhaseSign(s, p, 105, 1000) > 0 ? 1 : -1);
     EXPECT_EQ(signs, (std::vector<int>{-1, 1, -1, 1, -1, 1, -1, -1, -1}));
     for (size_t p = 1; p <= 6; ++p)  // each reversal passes through zero mid-pixel
         EXPECT_LE(PeakDeviation(s, p * 105 + 52, p * 105 + 53), 3) << p;
@@ -245,8 +246,7 @@ TEST(Modulators, CmtTonesSpanFromMinus122p5ToPlus105AndSumsAreClamped)
     for (int tone : {0, 7, 13}) {
         Tracer t;
         t.ReservePixels(20);
-        for (int c = 0; c < 20; ++c)
-            t.ToneTargets[static_cast<size_t>(tone)][static_cast<size_t>(c)] = 127;
+        for (int c = 0; c < 20; ++c) t.ToneTargets[static_cast<size_t>(tone)][static_cast<size_t>(c)] = 127;
         t.PixelCount = 20;
         t.ModulateCmt(1300);
         const auto s = Samples(t);
@@ -256,16 +256,14 @@ TEST(Modulators, CmtTonesSpanFromMinus122p5ToPlus105AndSumsAreClamped)
 
     Tracer t;
     t.ReservePixels(10);
-    for (auto& list : t.ToneTargets)
-        std::fill_n(list.begin(), 10, 127);
+    for (auto& list : t.ToneTargets) std::fill_n(list.begin(), 10, 127);
     t.PixelCount = 10;
     t.ModulateCmt(1300);
     const auto s = Samples(t);
     int clampedHigh = 0, clampedLow = 0;
     for (size_t k = 0; k < s.size(); ++k) {
         float sum = 0;
-        for (const auto& tone : t.ToneSamples)
-            sum += tone[k];
+        for (const auto& tone : t.ToneSamples) sum += tone[k];
         if (0.1 * sum >= 127) {
             EXPECT_EQ(s[k], 255) << k;
             ++clampedHigh;

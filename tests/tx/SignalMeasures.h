@@ -41,8 +41,7 @@ inline double PeakFrequency(const std::vector<uint8_t>& s, size_t begin, size_t 
 inline int PeakDeviation(const std::vector<uint8_t>& s, size_t begin, size_t end)
 {
     int peak = 0;
-    for (size_t k = begin; k < end; ++k)
-        peak = std::max(peak, std::abs(static_cast<int>(s[k]) - 128));
+    for (size_t k = begin; k < end; ++k) peak = std::max(peak, std::abs(static_cast<int>(s[k]) - 128));
     return peak;
 }
 

@@ -45,7 +45,8 @@ TEST(TransmitQueue, NextTransmitCharHoldsWordsSendsIdleAndExpandsMacros)
         {"first space on an empty buffer is swallowed", "", " <", "~", ""},
         {"Enter on an empty buffer", "", "\r<", "~", ""},
         {"CW idles with a space", "AB", "<<", "  ", "AB", [](Terminal& t) { t.OperatingMode = ModeCw; }},
-        {"idle character from the settings", "AB", "<", "#", "AB", [](Terminal& t) { t.settings.IdleCharacter = 256 + '#'; }},
+        {"idle character from the settings", "AB", "<", "#", "AB",
+         [](Terminal& t) { t.settings.IdleCharacter = 256 + '#'; }},
         {"token delimited by the next token", "$QRZ$OTHER X", "<<<<<<<<<<<<<", "DL1ABCF5XYZ _", "X"},
         {"two dollars send one", "$$ A ", "<<<<", "$ A ", ""},
         {"unknown token goes out literally", "$FOO X ", "<<<<<<<<", "$FOO X ~", ""},
@@ -62,8 +63,7 @@ TEST(TransmitQueue, NextTransmitCharHoldsWordsSendsIdleAndExpandsMacros)
         t.settings.CallSign = "DL1ABC";
         t.OtherCall = "F5XYZ";
         t.OtherName = "John";
-        if (c.setup)
-            c.setup(t);
+        if (c.setup) c.setup(t);
         t.SetTransmitBuffer(c.buffer);
         EXPECT_EQ(Play(t, c.script), c.sent);
         EXPECT_EQ(t.TransmitBuffer.toStdString(), c.left);
@@ -88,8 +88,7 @@ TEST(TransmitQueue, SlowTypingColumnOnlyForShortHandTypedText)
 {
     Terminal t;
     t.TransmitRunning = true;
-    for (char k : std::string("HI THERE"))
-        t.TypeTransmitKey(k);
+    for (char k : std::string("HI THERE")) t.TypeTransmitKey(k);
     t.NextTransmitChar();
     EXPECT_TRUE(t.SlowTypeColumn);
 
@@ -226,8 +225,7 @@ TEST(TransmitQueue, ProduceTransmitBufferModulatesInTheModeTheTokensLeave)
     t.SendString("$CWID", true);  // " $CW $QRZ $FELD" and the final space
     std::vector<uint8_t> buffer;
     std::vector<std::pair<int, size_t>> sent;
-    while (t.ProduceTransmitBuffer(buffer))
-        sent.push_back({t.OperatingMode, buffer.size()});
+    while (t.ProduceTransmitBuffer(buffer)) sent.push_back({t.OperatingMode, buffer.size()});
     const std::vector<std::pair<int, size_t>> expected = {
         {ModeFeld, 4410},    // the space that CWID's expansion begins with
         {ModeCw, 10 * 319},  // the delimiter after $CW, already in CW
