@@ -136,6 +136,16 @@ public:
     // transmission (turnaround to receive, pause marker).
     void EndOfTransmission();
     void FillPlaybackBuffer();
+    // The entry line's text setter: upper case while ForceUppercase is on,
+    // caret at the end.
+    void SetTransmitBuffer(const QByteArray& text);
+    // A key typed into the entry line: EditHellKeyPress, then the key (if
+    // any is left) goes in at the caret.
+    void TypeTransmitKey(char key);
+    // "Send File...": the file's lines, each after a space, appended; false
+    // (nothing queued) when the file cannot be read.
+    bool SendFile(const QString& fileName);
+    void MenuPauseModeClick();
 
     // ---- Sound card streaming and keying
     bool ReceiveRunning = false;

@@ -1,11 +1,18 @@
 #include "cli/Commands.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
+
+// The command line prints only its own one-line errors; the framework's
+// notes (no runtime folder, no display) stay out of them.
+void KeepSevereMessages(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
+}
 
 const char* const Usage =
     "usage: vestra-cli <command> [options]\n"
@@ -26,16 +33,18 @@ const char* const Usage =
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Text drawn with a system font needs a GUI application; the command line
+    // has no display and draws off screen unless told otherwise.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(KeepSevereMessages);
+    QGuiApplication app(argc, argv);
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::fputs(Usage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;
     }
     QStringList args = QCoreApplication::arguments().mid(2);
-    if (std::strcmp(argv[1], "encode") == 0)
-        return vestra::cli::RunEncode(args);
-    if (std::strcmp(argv[1], "decode") == 0)
-        return vestra::cli::RunDecode(args);
+    if (std::strcmp(argv[1], "encode") == 0) return vestra::cli::RunEncode(args);
+    if (std::strcmp(argv[1], "decode") == 0) return vestra::cli::RunDecode(args);
     std::fprintf(stderr, "vestra-cli: unknown command '%s' (see vestra-cli --help)\n", argv[1]);
     return 2;
 }
