@@ -39,8 +39,10 @@ MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
     layout->addWidget(hellView, 1);
     layout->addWidget(waterfallView);
     setCentralWidget(central);
+    ConnectImages();
 
     terminal.SetProgramFolder(programFolder);
+    terminal.StartHellImage(DesignedWidth - 125, DesignedHeight);
     terminal.StartUp();
     ApplyStartGeometry();
     terminal.SwitchMode(ModeFeld);
@@ -50,6 +52,21 @@ MainWindow::~MainWindow()
 {
     StoreGeometry();
     terminal.Shutdown();
+}
+
+void MainWindow::ConnectImages()
+{
+    // The pictures take their panels' sizes without being redrawn.
+    connect(hellView, &ImageView::Resized, this,
+            [this](QSize size) { terminal.SetHellImageSize(size.width(), size.height()); });
+    connect(waterfallView, &ImageView::Resized, this,
+            [this](QSize size) { terminal.SetWaterfallImageSize(size.width(), size.height()); });
+    connect(waterfallView, &ImageView::Pressed, this, [this](Qt::MouseButton button, QPoint position) {
+        if (button == Qt::LeftButton)
+            terminal.TuneByPosition(position.y());
+        else if (button == Qt::RightButton)
+            terminal.TuneToCenterFrequency();
+    });
 }
 
 void MainWindow::BuildMenus()

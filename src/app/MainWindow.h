@@ -36,6 +36,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void ConnectImages();
     void BuildMenus();
     void BuildStatusBar();
     void ApplyStartGeometry();
