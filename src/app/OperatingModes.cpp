@@ -150,37 +150,34 @@ void Terminal::SelectMeteorScatter(MsSpeed speed)
     SwitchMode(speed == MsSpeed::X10 ? ModeMsDuplo : ModeFeld);
 }
 
-void Terminal::MenuSlowFeldClick()
+// The SlowFeld receiver and slant-correction mode: a Feld Hell timing of their
+// own with a palette of their own, the operator's palette kept aside meanwhile.
+void Terminal::ToggleSpecialFeldTiming(bool& checked, Palette& backup, int rows, int samplesPerPixel, int red,
+                                       int green, int blue)
 {
-    if (SlowFeldReceiver) {
-        SlowFeldReceiver = false;
-        receive.palette = receive.slowFeldBackup;
+    if (checked) {
+        checked = false;
+        receive.palette = backup;
         SwitchMode(ModeFeld);
         return;
     }
     SwitchMode(ModeFeld);
-    SlowFeldReceiver = true;
-    receive.slowFeldBackup = receive.palette;
-    RowsPerColumn = 14;
-    SamplesPerPixel = 4096;
-    BuildGradient(receive.palette, 0, 128, 0);
+    checked = true;
+    backup = receive.palette;
+    RowsPerColumn = rows;
+    SamplesPerPixel = samplesPerPixel;
+    BuildGradient(receive.palette, red, green, blue);
+}
+
+void Terminal::MenuSlowFeldClick()
+{
+    ToggleSpecialFeldTiming(SlowFeldReceiver, receive.slowFeldBackup, 14, 4096, 0, 128, 0);
 }
 
 void Terminal::MenuSlantCorrectionClick()
 {
-    if (SlantCorrectionMode) {
-        SlantCorrectionMode = false;
-        receive.palette = receive.slantBackup;
-        SwitchMode(ModeFeld);
-        return;
-    }
-    SwitchMode(ModeFeld);
-    SlantCorrectionMode = true;
-    receive.slantBackup = receive.palette;
     // 225 pixels of 49 samples: one column is exactly one second.
-    RowsPerColumn = 225;
-    SamplesPerPixel = 49;
-    BuildGradient(receive.palette, 255, 0, 0);
+    ToggleSpecialFeldTiming(SlantCorrectionMode, receive.slantBackup, 225, 49, 255, 0, 0);
 }
 
 void Terminal::MenuSatelliteModeClick()

@@ -180,6 +180,9 @@ public:
     ViewInterface& View() { return *view; }
 
 private:
+    void ToggleSpecialFeldTiming(bool& checked, Palette& backup, int rows, int samplesPerPixel, int red, int green,
+                                 int blue);
+
     OperatorInterface* op;
     const Clock* clock;
     ViewInterface* view;
