@@ -26,6 +26,7 @@ Terminal::Terminal(const TerminalPorts& ports)
       view(ports.view ? ports.view : &silentView)
 {
     RegisterSettings(options, settings);
+    transmit.playbackVolume = &streaming;
 }
 
 Terminal::~Terminal() = default;

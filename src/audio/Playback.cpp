@@ -37,15 +37,8 @@ void Terminal::StopTransmit()
 void Terminal::FillPlaybackBuffer()
 {
     std::vector<uint8_t> samples;
-    const bool produced =
-        streaming.transmitSource ? streaming.transmitSource->Produce(samples) : ProduceTransmitBuffer(samples);
-    if (!produced) {
-        if (PlaybackBuffersQueued == 1) {
-            if (streaming.transmitSource)
-                streaming.transmitSource->EndOfTransmission();
-            else
-                EndOfTransmission();
-        }
+    if (!ProduceTransmitBuffer(samples)) {
+        if (PlaybackBuffersQueued == 1) EndOfTransmission();
         return;
     }
     auto buffer = std::make_unique<WaveBuffer>();

@@ -1,6 +1,7 @@
 #include "audio/PortAudioDevice.h"
 
 #include "audio/FormatConverter.h"
+#include "audio/PlaybackGain.h"
 
 #include <QCoreApplication>
 #include <QObject>
@@ -340,6 +341,7 @@ void PortAudioDevice::TakeForPlayback(uint8_t* bytes, int count)
         WaveBuffer& b = *queued.front();
         const int n = std::min(count, static_cast<int>(b.data.size()) - playPosition);
         std::memcpy(bytes, b.data.data() + playPosition, n);
+        ApplyPlaybackVolume(bytes, n, outputVolume.load(std::memory_order_relaxed));
         playPosition += n;
         bytes += n;
         count -= n;

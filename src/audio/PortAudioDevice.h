@@ -37,6 +37,7 @@ public:
     void Reset() override;
     bool Unprepare(WaveBuffer& buffer) override;
     void Close() override;
+    void SetVolume(uint32_t volume) override { outputVolume = volume; }
 
     // Whether the open device runs in the terminal's own format.
     bool Converting() const { return converter != nullptr; }
@@ -78,6 +79,7 @@ private:
     std::vector<uint8_t> scratch;
     std::atomic<bool> closing{false};
     std::atomic<bool> failed{false};
+    std::atomic<uint32_t> outputVolume{0xFFFFFFFFu};
 };
 
 }  // namespace vestra

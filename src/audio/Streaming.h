@@ -1,31 +1,21 @@
 #pragma once
 
 #include "audio/WaveDevice.h"
+#include "tx/PlaybackVolume.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 namespace vestra {
 
 class Terminal;
 
-// Where transmit audio comes from. The terminal's transmit chain by default;
-// tests put a stand-in here.
-class TransmitSource {
-public:
-    virtual ~TransmitSource() = default;
-    // One buffer of the next character; false when there is nothing to send.
-    virtual bool Produce(std::vector<uint8_t>& samples) = 0;
-    // Nothing to send and only the last buffer queued.
-    virtual void EndOfTransmission() = 0;
-};
-
 // Sound-card streaming: the capture and playback devices and the routing of
-// their notifications to the terminal's handlers.
-class Streaming {
+// their notifications to the terminal's handlers. The output volume that
+// "$P<n>" sets goes to the playback device.
+class Streaming : public PlaybackVolume {
 public:
     // Null devices stand for a machine without a sound card.
     Streaming(Terminal& terminal, WaveDevice* capture, WaveDevice* playback);
@@ -36,9 +26,8 @@ public:
     WaveDevice& Playback() { return *playback; }
     WaveListener* CaptureEvents() { return &captureEvents; }
     WaveListener* PlaybackEvents() { return &playbackEvents; }
+    void SetPlaybackVolume(uint32_t volume) override { playback->SetVolume(volume); }
 
-    // Null: the terminal's own transmit chain.
-    TransmitSource* transmitSource = nullptr;
     // Sees every block handed to the receive chain, right before it is.
     std::function<void(const uint8_t* bytes, int count, bool fromCapture)> receiveTap;
 

@@ -54,6 +54,10 @@ public:
     virtual bool Unprepare(WaveBuffer& buffer) = 0;
     // Posts the closed notification.
     virtual void Close() = 0;
+    // Playback: the output volume, left channel in the low 16 bits, right in
+    // the high 16 bits, 0xFFFF full; kept from one open to the next. A mono
+    // device takes the left channel's. Capture devices have none.
+    virtual void SetVolume(uint32_t) {}
 };
 
 // A machine without a sound card: no devices, every open refused.

@@ -90,7 +90,9 @@ QByteArray ExpandMacroToken(Terminal& t, const QByteArray& token)
         return QByteArray(1, code < 1 || code > 255 ? ' ' : static_cast<char>(code));
     }
     if (token.startsWith('P')) {
-        if (t.TransmitRunning && t.transmit.playbackVolume)
+        // The first characters of a transmission are made while the device
+        // opens, before TransmitRunning is set: a leading "$P<n>" counts too.
+        if ((t.TransmitRunning || t.streaming.playbackOpen) && t.transmit.playbackVolume)
             t.transmit.playbackVolume->SetPlaybackVolume(PlaybackVolumeFor(NumberAfterFirstLetter(token)));
         return {};
     }

@@ -62,6 +62,7 @@ public:
         buffer.prepared = false;
         return true;
     }
+    void SetVolume(uint32_t volume) override { volumes.push_back(volume); }
     void Close() override
     {
         ReturnAll();
@@ -142,6 +143,7 @@ public:
     int resets = 0;
     int closes = 0;
     std::vector<uint8_t> played;
+    std::vector<uint32_t> volumes;
 
 private:
     enum class Kind { Opened, Buffer, Closed, Failed };
@@ -194,37 +196,6 @@ public:
     QStringList log;
     bool isOpen = false;
     bool high = false;
-};
-
-// A transmit source handing out prepared character buffers; when they run
-// out the transmission ends as the transmit chain ends it.
-class ScriptedSource : public TransmitSource {
-public:
-    explicit ScriptedSource(Terminal& t) : t(t) {}
-    bool Produce(std::vector<uint8_t>& samples) override
-    {
-        if (characters.empty()) return false;
-        samples = std::move(characters.front());
-        characters.pop_front();
-        return true;
-    }
-    void EndOfTransmission() override
-    {
-        ++ends;
-        t.SwitchPending = true;
-        t.StopTransmit();
-    }
-    void Add(int count, int length)
-    {
-        for (int i = 0; i < count; ++i, ++next)
-            characters.push_back(std::vector<uint8_t>(length + (next % 7), static_cast<uint8_t>(next)));
-    }
-    std::deque<std::vector<uint8_t>> characters;
-    int ends = 0;
-    int next = 1;
-
-private:
-    Terminal& t;
 };
 
 }  // namespace vestra::test

@@ -20,7 +20,7 @@ TEST_P(Failures, ReportedWithEmptyCaptionAndWarningIcon)
     const FailureCase& c = GetParam();
     c.breakIt(*this, capture, playback);
     if (c.transmit) {
-        source.Add(6, 100);
+        t.SetTransmitBuffer("ABCDE ");
         t.StartTransmit();
     } else {
         t.StartReceive();
@@ -97,13 +97,10 @@ TEST_F(Release, RefusedUnprepareStillLetsTheDevicesClose)
 
     op.messages.clear();
     playback.refuseUnprepare = true;
-    source.Add(2, 100);
+    t.SetTransmitBuffer("A ");
     t.StartTransmit();
     Deliver();
-    while (playback.Held() > 0) {
-        playback.Play();
-        Deliver();
-    }
+    PlayAll();
     EXPECT_EQ(Messages(), Times(2, "Error unpreparing buffer"));
     EXPECT_FALSE(playback.open);
     EXPECT_FALSE(lines.high);

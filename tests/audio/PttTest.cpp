@@ -41,14 +41,11 @@ TEST_F(Keying, AbsentPortIsReportedOnceAndTransmissionStillWorks)
     EXPECT_TRUE(lines.log.contains("open /dev/ttyS1"));
 
     StartReceiving();
-    TypeWord(6);
+    TypeWord("CQ");
     Deliver();
     ASSERT_TRUE(t.TransmitRunning);
-    while (playback.Held() > 0) {
-        playback.Play();
-        Deliver();
-    }
-    EXPECT_EQ(playback.played.size(), 6u * 300 + 0 + 1 + 2 + 3 + 4 + 5 + 6);
+    PlayAll();
+    EXPECT_TRUE(playback.played == Modulated("CQ "));
     EXPECT_TRUE(t.ReceiveRunning);
     EXPECT_EQ(op.messages.size(), 1u);
 }

@@ -69,7 +69,6 @@ public:
     {
         t.settings.InSoundCard = -1;
         t.settings.OutSoundCard = -1;
-        t.streaming.transmitSource = &source;
         t.streaming.receiveTap = [this](const uint8_t* bytes, int count, bool fromCapture) {
             if (fromCapture) captured.insert(captured.end(), bytes, bytes + count);
         };
@@ -79,7 +78,6 @@ public:
     PortAudioDevice capture{PortAudioDevice::Direction::Capture};
     PortAudioDevice playback{PortAudioDevice::Direction::Playback};
     Terminal t{TerminalPorts{&op, nullptr, nullptr, &capture, &playback}};
-    ScriptedSource source{t};
     std::vector<uint8_t> captured;
 };
 
@@ -90,20 +88,27 @@ TEST_F(RealStack, DevicesAreListed)
     EXPECT_TRUE(t.ListPlaybackDevices().endsWith("\r\n"));
 }
 
+// Typed text through the real transmit chain. Frequency shift keying keeps
+// a carrier on between and after the letters, so no end of the transmission
+// hides in the silence trimmed off the recording.
 TEST_F(RealStack, WholeTransmissionLeavesTheSinkByteForByte)
 {
-    std::vector<uint8_t> sent;
-    for (uint32_t c = 0; c < 7; ++c) {
-        source.characters.push_back(Signal(c + 1, 2500 + 700 * c));
-        sent.insert(sent.end(), source.characters.back().begin(), source.characters.back().end());
-    }
+    const QByteArray text = "CQ DE VESTRA";
+    Terminal reference;
+    reference.OperatingMode = t.OperatingMode = ModeFsk245;
+    reference.SendString(text, false);
+    std::vector<uint8_t> sent, character;
+    while (reference.ProduceTransmitBuffer(character)) sent.insert(sent.end(), character.begin(), character.end());
+    ASSERT_GT(sent.size(), 11025u);
+    ASSERT_TRUE(sent.front() != 128 && sent.back() != 128);
+
     QProcess recorder;
     recorder.start("parec", QStringList{"--device=vestra_tx.monitor", "--latency-msec=20"} + RawFormat());
     ASSERT_TRUE(recorder.waitForStarted());
     Pause(500);
 
     bool wasRunning = false;
-    t.StartTransmit();
+    t.SendString(text, false);
     ASSERT_TRUE(WaitUntil(
         [&] {
             wasRunning |= t.TransmitRunning;

@@ -5,6 +5,12 @@
 
 #include <malloc.h>
 
+#ifdef __SANITIZE_ADDRESS__
+// The address sanitizer's own count of live heap bytes (its runtime has
+// no use for the malloc statistics).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
 namespace vestra::test {
 namespace {
 
@@ -12,33 +18,30 @@ using Soak = StreamingFixture;
 
 void Turnaround(Soak& f, int round)
 {
+    static const char* const words[] = {"CQ", "TEST", "DE", "HELL", "K"};
     std::vector<uint8_t> heard(768, static_cast<uint8_t>(round));
     f.capture.Record(heard);
     f.Deliver();
-    f.TypeWord(3 + round % 5);
+    f.TypeWord(words[round % 5]);
     f.Deliver();
     ASSERT_TRUE(f.t.TransmitRunning) << round;
     ASSERT_TRUE(f.lines.high) << round;
     f.playback.Play();
     f.Deliver();
     if (round % 10 == 9) {
-        f.t.SwitchPending = true;  // "Clear TX buffer"
-        f.t.StopTransmit();
-        f.source.characters.clear();
+        f.t.ClearTxBuffer();
     } else if (round % 97 == 96) {
         f.playback.Fail();
         f.Deliver();
         f.op.messages.clear();
+        f.t.ClearTxBuffer();  // what the dead card did not send
         f.t.StartReceive();
     }
-    while (f.playback.Held() > 0) {
-        f.playback.Play();
-        f.Deliver();
-    }
-    f.Deliver();
+    f.PlayAll();
     ASSERT_FALSE(f.t.TransmitRunning) << round;
     ASSERT_FALSE(f.lines.high) << round;
     ASSERT_TRUE(f.t.ReceiveRunning) << round;
+    ASSERT_TRUE(f.t.TransmitBuffer.isEmpty()) << round;
     // What the fakes keep for inspection is not the terminal's.
     f.tapped = {};
     f.playback.played = {};
@@ -47,7 +50,11 @@ void Turnaround(Soak& f, int round)
 
 size_t HeapInUse()
 {
+#ifdef __SANITIZE_ADDRESS__
+    return __sanitizer_get_current_allocated_bytes();
+#else
     return mallinfo2().uordblks;
+#endif
 }
 
 TEST_F(Soak, ThousandTurnaroundsLeaveNothingBehind)
@@ -60,11 +67,9 @@ TEST_F(Soak, ThousandTurnaroundsLeaveNothingBehind)
         Turnaround(*this, round);
         if (HasFatalFailure()) return;
     }
-#ifndef __SANITIZE_ADDRESS__
     // One buffer lost per round would be hundreds of kilobytes; the
     // allocator keeps a few freed blocks cached, counted as in use.
     EXPECT_LT(HeapInUse(), heapWarm + 32768);
-#endif
     EXPECT_EQ(capture.Held(), 10u);
     EXPECT_EQ(t.CaptureBuffersQueued, 10);
     t.StopReceive();

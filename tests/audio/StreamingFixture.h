@@ -14,14 +14,13 @@ struct TappedBlock {
     bool fromCapture;
 };
 
-// A terminal over fake devices and fake serial lines keyed through COM1,
-// with a scripted transmit source and a tap on the receive chain's input.
+// A terminal over fake devices and fake serial lines keyed through COM1, with
+// its own transmit chain and a tap on the receive chain's input.
 class StreamingFixture : public ::testing::Test {
 public:
     StreamingFixture()
     {
         t.SetProgramFolder(dir.path());
-        t.streaming.transmitSource = &source;
         t.streaming.receiveTap = [this](const uint8_t* bytes, int count, bool fromCapture) {
             tapped.push_back({std::vector<uint8_t>(bytes, bytes + count), fromCapture});
         };
@@ -42,17 +41,45 @@ public:
         Deliver();
         ASSERT_TRUE(t.ReceiveRunning);
     }
-    // What the transmit queue does when a word is typed outside satellite mode.
-    void TypeWord(int characters)
+    // Keys typed into the entry line, one at a time.
+    void Type(const char* keys)
     {
-        source.Add(characters, 300);
-        t.SwitchPending = true;
-        t.StopReceive();
+        for (const char* k = keys; *k; ++k) t.TypeTransmitKey(*k);
     }
-    std::vector<uint8_t> Concatenated(const std::deque<std::vector<uint8_t>>& characters)
+    // A word and the space that hands it to the transmitter.
+    void TypeWord(const char* word)
+    {
+        Type(word);
+        Type(" ");
+    }
+    // Plays every queued buffer, delivering what comes back.
+    void PlayAll()
+    {
+        Deliver();
+        while (playback.Held() > 0) {
+            playback.Play();
+            Deliver();
+        }
+    }
+    // The audio of these characters sent one after the other, made by a
+    // terminal of its own with the same settings.
+    std::vector<uint8_t> Modulated(const QByteArray& characters) const
+    {
+        Terminal reference;
+        reference.settings = t.settings;
+        std::vector<uint8_t> all, one;
+        for (char c : characters) {
+            reference.SetTransmitBuffer(QByteArray(1, c) + ' ');
+            EXPECT_TRUE(reference.ProduceTransmitBuffer(one));
+            all.insert(all.end(), one.begin(), one.end());
+        }
+        return all;
+    }
+    std::vector<uint8_t> FedBack() const
     {
         std::vector<uint8_t> all;
-        for (const auto& c : characters) all.insert(all.end(), c.begin(), c.end());
+        for (const TappedBlock& block : tapped)
+            if (!block.fromCapture) all.insert(all.end(), block.bytes.begin(), block.bytes.end());
         return all;
     }
     QStringList Messages() const
@@ -70,7 +97,6 @@ public:
     FakeWaveDevice playback;
     FakeSerialLines lines;
     Terminal t{TerminalPorts{&op, &clock, &view, &capture, &playback, &lines}};
-    ScriptedSource source{t};
     std::vector<TappedBlock> tapped;
 };
 

@@ -1,4 +1,7 @@
 #include "StreamingFixture.h"
+#include "tx/Macros.h"
+
+#include <span>
 
 namespace vestra::test {
 namespace {
@@ -29,10 +32,11 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
     EXPECT_TRUE(tapped[2].fromCapture);
     tapped.clear();
 
-    // A typed word: capture drains, then playback opens with four buffers
-    // and keys the transmitter.
-    TypeWord(6);
-    const std::vector<uint8_t> sent = Concatenated(source.characters);
+    // A typed word, and the start of the next: capture drains, then
+    // playback opens with four buffers and keys the transmitter.
+    TypeWord("CQ");
+    EXPECT_TRUE(t.SwitchPending);
+    Type("D");
     Deliver();
     EXPECT_FALSE(t.ReceiveRunning);
     EXPECT_FALSE(capture.open);
@@ -45,23 +49,24 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
     EXPECT_EQ(t.Status().panels[0], "TX");
     tapped.clear();
 
-    // Each played buffer is refilled until the text runs out, then the
-    // queue drains and the count goes down to zero.
+    // Each played buffer is refilled: idle characters while the word is
+    // short and unfinished, then the word; when the text runs out the queue
+    // drains and the count goes down to zero.
     QStringList panels;
-    while (playback.Held() > 0) {
+    const char* typedWhilePlaying[] = {"", "E", " "};
+    for (int played = 0; playback.Held() > 0; ++played) {
         EXPECT_TRUE(lines.high);
+        if (played < 3) Type(typedWhilePlaying[played]);
         playback.Play();
         playback.DeliverOne();
         panels << t.Status().panels[0];
     }
-    EXPECT_EQ(panels, QStringList({"TX", "TX", "To go: 3", "To go: 2", "To go: 1", "To go: 0"}));
-    EXPECT_EQ(playback.played, sent);
-    std::vector<uint8_t> fedBack;
-    for (const TappedBlock& block : tapped) {
-        EXPECT_FALSE(block.fromCapture);
-        fedBack.insert(fedBack.end(), block.bytes.begin(), block.bytes.end());
-    }
-    EXPECT_EQ(fedBack, sent);
+    EXPECT_EQ(panels, QStringList({"TX", "TX", "TX", "TX", "TX", "To go: 3", "To go: 2", "To go: 1", "To go: 0"}));
+    const std::vector<uint8_t> sent = Modulated("CQ ___DE ");
+    EXPECT_EQ(playback.played.size(), sent.size());
+    EXPECT_TRUE(playback.played == sent);
+    EXPECT_TRUE(FedBack() == sent);
+    EXPECT_TRUE(t.TransmitBuffer.isEmpty());
 
     // The device closes: transmitter released with a beep, capture restarts.
     Deliver();
@@ -76,20 +81,36 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
     EXPECT_TRUE(op.messages.empty());
 }
 
-TEST_F(Turnaround, SatelliteModeKeepsCaptureRunning)
+// Dark pixels on the Hell display.
+int Ink(const Terminal& t)
 {
+    const QImage& image = t.HellImage();
+    int dark = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGreen(image.pixel(x, y)) < 128;
+    return dark;
+}
+
+TEST_F(Turnaround, PlayedAudioIsPaintedExceptInSatelliteMode)
+{
+    t.SetProgramFolder(VESTRA_BINARY_DIR);  // the shipped filters
+    t.settings.ComputerSpeed = 2;
+    t.settings.FFTEnabled = false;
+    t.StartHellImage(400, 200);
+    t.EditFreq = QStringLiteral("1000");
+    t.SwitchMode(ModeFeld);
     StartReceiving();
+
+    // Satellite mode: capture keeps running beside playback and only what
+    // it hears is painted.
     t.SatelliteMode = true;
-    source.Add(5, 200);
-    t.StartTransmit();  // what the transmit queue does in satellite mode
+    TypeWord("HELL");
     Deliver();
     ASSERT_TRUE(t.TransmitRunning);
     ASSERT_TRUE(t.ReceiveRunning);
-    EXPECT_EQ(capture.resets, 0);
-
-    std::vector<uint8_t> heard(768, 77);
+    const std::vector<uint8_t> quiet(768, 128);
     while (playback.Held() > 0) {
-        capture.Record(heard);
+        capture.Record(quiet);
         playback.Play();
         Deliver();
         EXPECT_TRUE(t.ReceiveRunning);
@@ -97,39 +118,69 @@ TEST_F(Turnaround, SatelliteModeKeepsCaptureRunning)
     }
     EXPECT_FALSE(t.TransmitRunning);
     EXPECT_FALSE(lines.high);
-    EXPECT_EQ(capture.closes, 0);
+    EXPECT_EQ(capture.resets + capture.closes, 0);
     EXPECT_FALSE(t.SwitchPending);
-    int fromCapture = 0, fromPlayback = 0;
-    for (const TappedBlock& block : tapped) ++(block.fromCapture ? fromCapture : fromPlayback);
-    EXPECT_EQ(fromCapture, 5);
-    EXPECT_EQ(fromPlayback, 5);
+    EXPECT_TRUE(FedBack() == playback.played);
+    EXPECT_EQ(Ink(t), 0);
+
+    // The same signal coming back through the receiver is painted.
+    for (size_t i = 0; i < playback.played.size(); i += 768) {
+        capture.Record(std::span(playback.played).subspan(i, std::min<size_t>(768, playback.played.size() - i)));
+        Deliver();
+    }
+    const int heard = Ink(t);
+    EXPECT_GT(heard, 100);
+
+    // Outside satellite mode the played audio itself is painted.
+    t.SatelliteMode = false;
+    TypeWord("HELL");
+    Deliver();
+    ASSERT_TRUE(t.TransmitRunning);
+    ASSERT_FALSE(t.ReceiveRunning);
+    PlayAll();
+    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_GT(Ink(t), heard + 100);
+    EXPECT_TRUE(op.messages.empty());
 }
 
 TEST_F(Turnaround, ClearingTheBufferMidTransmissionReturnsToReceive)
 {
     StartReceiving();
-    TypeWord(20);
+    TypeWord("ABCDEFGHIJKL");  // short: modulated like a lone "A"
     Deliver();
     playback.Play();
     Deliver();
     ASSERT_TRUE(t.TransmitRunning);
-    const size_t left = source.characters.size();
-
-    // What "Clear TX buffer" does.
-    t.SwitchPending = true;
-    t.StopTransmit();
-    source.characters.clear();
+    EXPECT_EQ(t.TransmitBuffer, "FGHIJKL ");
     tapped.clear();
-    Deliver();
 
-    EXPECT_EQ(source.characters.size(), 0u);
-    EXPECT_EQ(left, 15u);
+    t.ClearTxBuffer();
+    Deliver();
+    EXPECT_TRUE(t.TransmitBuffer.isEmpty());
     EXPECT_EQ(tapped.size(), 4u);  // the abandoned buffers still reach the receive chain
+    EXPECT_TRUE(playback.played == Modulated("A"));
     EXPECT_EQ(t.PlaybackBuffersQueued, 0);
     EXPECT_FALSE(t.TransmitRunning);
     EXPECT_FALSE(lines.high);
     EXPECT_TRUE(t.ReceiveRunning);
     EXPECT_FALSE(t.SwitchPending);
+}
+
+TEST_F(Turnaround, VolumeTokenReachesThePlaybackDeviceWhileTransmitting)
+{
+    StartReceiving();
+    TypeWord("$P128");  // sent first, while the device opens
+    TypeWord("AB");
+    Deliver();
+    EXPECT_EQ(playback.volumes, std::vector<uint32_t>{0x80008000u});
+    Type("$P300 CD ");
+    PlayAll();
+    EXPECT_EQ(playback.volumes, (std::vector<uint32_t>{0x80008000u, 0xFFFFFFFFu}));
+    ASSERT_TRUE(t.ReceiveRunning);
+
+    // While receiving the token changes nothing.
+    EXPECT_EQ(ExpandMacroToken(t, "P10"), "");
+    EXPECT_EQ(playback.volumes.size(), 2u);
 }
 
 TEST_F(Turnaround, StartingAndStoppingTwiceIsHarmless)
@@ -153,7 +204,7 @@ TEST_F(Turnaround, StartingAndStoppingTwiceIsHarmless)
     EXPECT_FALSE(t.ReceiveRunning);
     EXPECT_EQ(t.CaptureBuffersQueued, 0);
 
-    source.Add(8, 100);
+    t.SetTransmitBuffer("ABCDEFGH ");
     t.StartTransmit();
     t.StartTransmit();
     Deliver();
@@ -185,7 +236,8 @@ TEST_F(Turnaround, ResetReturnsPartlyFilledCaptureBuffers)
 TEST_F(Turnaround, PlaybackWithNothingToSendClosesUnkeyed)
 {
     StartReceiving();
-    TypeWord(0);  // e.g. the buffer was cleared while capture drained
+    TypeWord("CQ");
+    t.ClearTxBuffer();  // while capture drains
     Deliver();
     EXPECT_EQ(playback.closes, 1);
     EXPECT_FALSE(t.TransmitRunning);
@@ -198,19 +250,19 @@ TEST_F(Turnaround, PlaybackWithNothingToSendClosesUnkeyed)
 TEST_F(Turnaround, DeviceFailingMidStreamLeavesTheTransmitterUnkeyed)
 {
     StartReceiving();
-    TypeWord(30);
+    TypeWord("ABCDEFGHIJKLMNOPQRSTUVWXYZ");
     Deliver();
     playback.Play();
     Deliver();
     ASSERT_TRUE(lines.high);
-    const size_t left = source.characters.size();
+    const QByteArray left = t.TransmitBuffer;
 
     playback.Fail();
     Deliver();
     EXPECT_EQ(Messages(), QStringList({"The sound card stopped working: unplugged"}));
     EXPECT_EQ(op.messages[0].caption, "");
     EXPECT_EQ(op.messages[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(source.characters.size(), left);  // nothing more queued on a dead card
+    EXPECT_EQ(t.TransmitBuffer, left);  // nothing more taken for a dead card
     EXPECT_FALSE(playback.open);
     EXPECT_FALSE(t.TransmitRunning);
     EXPECT_FALSE(lines.high);
@@ -228,7 +280,7 @@ TEST_F(Turnaround, DeviceFailingMidStreamLeavesTheTransmitterUnkeyed)
 
 TEST_F(Turnaround, ExitWhileTransmittingUnkeys)
 {
-    source.Add(10, 300);
+    t.SetTransmitBuffer("CQ CQ DE ");
     t.StartTransmit();
     Deliver();
     ASSERT_TRUE(lines.high);
