@@ -32,8 +32,8 @@ struct TerminalPorts {
     SerialLines* pttLines = nullptr;  // null: no serial ports
 };
 
-// The terminal's shared state and its operations, under their specified
-// names. No widgets: the window translates between its controls and this.
+// The terminal's shared state and its operations. No widgets: the window
+// translates between its controls and this.
 class Terminal {
 public:
     explicit Terminal(const TerminalPorts& ports = {});

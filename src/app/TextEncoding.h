@@ -13,8 +13,8 @@ QByteArray ToCp1252(const QString& text);
 QString FromCp1252(const QByteArray& bytes);
 QChar Cp1252ToChar(unsigned char byte);
 
-// A settings line is UTF-8; a line that is not valid UTF-8 was written on
-// the original platform and is taken as Windows-1252.
+// A settings line is UTF-8; a line that is not valid UTF-8 comes from a
+// file written on Windows and is taken as Windows-1252.
 QString DecodeSettingsLine(const QByteArray& line);
 
 }  // namespace vestra

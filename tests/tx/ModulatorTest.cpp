@@ -35,7 +35,7 @@ ModulationInput Mode(int mode)
 
 // Sample counts worked out from pixel lengths: a 7-column glyph of 14 rows
 // at 45 samples per pixel is 4410 samples, and so on.
-TEST(Modulators, EachModeGivesTheSpecifiedLengthPerCharacter)
+TEST(Modulators, EachModeGivesItsAirTimePerCharacter)
 {
     struct Case {
         const char* name;
