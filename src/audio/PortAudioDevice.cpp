@@ -193,10 +193,9 @@ bool PortAudioDevice::Open(int index, WaveListener* l)
         std::lock_guard lock(mutex);
         playPosition = 0;
         samplesTaken = 0;
-        scratch.clear();
+        failed = false;
     }
     closing = false;
-    failed = false;
     listener = l;
     Pa_SetStreamFinishedCallback(stream, &PortAudioDevice::Finished);
     // Playback runs from the open on and plays silence while nothing is queued.
@@ -218,10 +217,14 @@ bool PortAudioDevice::Prepare(WaveBuffer& buffer)
 
 bool PortAudioDevice::Queue(WaveBufferPtr buffer)
 {
-    if (!stream || failed || !buffer->prepared) return false;
+    if (!stream || !buffer->prepared) return false;
+    // Checked under the lock that the failure handler takes: a buffer let in
+    // after it has handed everything back would never return, and the
+    // device would never close.
+    std::lock_guard lock(mutex);
+    if (failed) return false;
     buffer->queued = true;
     buffer->bytesRecorded = 0;
-    std::lock_guard lock(mutex);
     queued.push_back(std::move(buffer));
     return true;
 }
@@ -278,10 +281,12 @@ void PortAudioDevice::Close()
 void PortAudioDevice::Finished(void* self)
 {
     auto* me = static_cast<PortAudioDevice*>(self);
-    if (me->closing || me->failed.exchange(true)) return;
+    if (me->closing) return;
+    std::lock_guard lock(me->mutex);
+    if (me->failed) return;
+    me->failed = true;
     NotificationQueue::Instance().Post(
         {me, Kind::Failed, nullptr, QStringLiteral("the device stopped while it was in use")});
-    std::lock_guard lock(me->mutex);
     me->ReturnAllLocked();
 }
 
@@ -304,9 +309,11 @@ void PortAudioDevice::Capture(const void* input, unsigned long frames)
         StoreCaptured(static_cast<const uint8_t*>(input), static_cast<int>(frames));
         return;
     }
-    std::lock_guard lock(mutex);
+    // The converter and its output are the callback's own: resampled before
+    // the lock is taken, so the GUI thread never waits for it.
     scratch.clear();
     converter->FromDevice(static_cast<const int16_t*>(input), static_cast<int>(frames), scratch);
+    std::lock_guard lock(mutex);
     StoreCaptured(scratch.data(), static_cast<int>(scratch.size()));
 }
 

@@ -74,11 +74,11 @@ private:
         WaveBufferPtr buffer;
         double lastSample;  // index at 11025 per second of its last sample
     };
-    std::deque<Pending> playing;  // taken whole, not yet out of the device
-    double samplesTaken = 0;      // at 11025 per second, since the stream started
-    std::vector<uint8_t> scratch;
+    std::deque<Pending> playing;   // taken whole, not yet out of the device
+    double samplesTaken = 0;       // at 11025 per second, since the stream started
+    bool failed = false;           // the stream stopped on its own; nothing more is taken
+    std::vector<uint8_t> scratch;  // the capture callback's converted samples
     std::atomic<bool> closing{false};
-    std::atomic<bool> failed{false};
     std::atomic<uint32_t> outputVolume{0xFFFFFFFFu};
 };
 

@@ -67,6 +67,9 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
     EXPECT_TRUE(playback.played == sent);
     EXPECT_TRUE(FedBack() == sent);
     EXPECT_TRUE(t.TransmitBuffer.isEmpty());
+    // The last buffer's notification asks for audio twice, and the second
+    // ask comes although the first has already stopped playback.
+    EXPECT_EQ(playback.resets, 2);
 
     // The device closes: transmitter released with a beep, capture restarts.
     Deliver();
