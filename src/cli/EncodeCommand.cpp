@@ -106,6 +106,9 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
                 return QStringLiteral("--size must be a whole number of points from 1 to 32, not '%1'").arg(value);
             o.size = v;
         } else if (option == QLatin1String("--call")) {
+            // "$QRZ" sends the call sign: a call sign holding a macro could
+            // name itself again and never let the buffer empty.
+            if (value.contains(u'$')) return QStringLiteral("--call must not contain '$', not '%1'").arg(value);
             o.call = value;
         } else if (option == QLatin1String("--text")) {
             o.text = value;

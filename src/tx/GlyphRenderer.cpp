@@ -18,6 +18,7 @@ namespace {
 constexpr int White = 255;
 constexpr int TuneCharacter = '|';
 constexpr int TunePixels = 100;
+constexpr int GlyphRows = 14;  // canvas rows 13 (bottom) .. 0 of the transmit font
 
 // Value of a pixel with red component r in each mode.
 int Amplitude(int r)
@@ -86,7 +87,7 @@ void GlyphRenderer::RenderGlyph(unsigned char character, int mode, bool dxMode, 
     if (mode == ModeDuplo && width % 2 != 0) ++width;
     if (slowTypeColumn && mode != ModeCmt) ++width;
     const int repeat = dxMode ? 2 : 1;
-    tracer.ReservePixels(width * repeat * 14);
+    tracer.ReservePixels(width * repeat * GlyphRows);
     tracer.PixelCount = 0;
     tracer.PixelCount2 = 0;
     auto append = [&tracer](int value) { tracer.PixelList[static_cast<size_t>(tracer.PixelCount++)] = value; };
@@ -97,7 +98,7 @@ void GlyphRenderer::RenderGlyph(unsigned char character, int mode, bool dxMode, 
         const int step = dxMode ? 1 : 2;
         const int pair = dxMode ? 0 : 1;
         for (int x = 0; x < width; x += step)
-            for (int y = 13; y >= 0; --y) {
+            for (int y = GlyphRows - 1; y >= 0; --y) {
                 append(Amplitude(Red(x, y)));
                 tracer.PixelList2[static_cast<size_t>(tracer.PixelCount2++)] = Amplitude(Red(x + pair, y));
             }
@@ -117,7 +118,7 @@ void GlyphRenderer::RenderGlyph(unsigned char character, int mode, bool dxMode, 
 
     int top = 0;
     int rowStep = 1;
-    int bottom = 13;
+    int bottom = GlyphRows - 1;
     if (mode == ModePsk105) {
         bottom = 12;
         top = 2;

@@ -142,17 +142,10 @@ void Tracer::ModulateFm(float frequency, int samplesPerPixel)
     }
 }
 
-// MS-Duplo: the pixel value is the absolute tone frequency.
+// MS-Duplo: FM with the pixel value as the absolute tone frequency.
 void Tracer::ModulateMsDuplo()
 {
-    uint8_t* out = ReserveSamples(PixelCount * MsDuploSamplesPerPixel);
-    for (int k = 0; k < PixelCount; ++k) {
-        const long double step = PhaseStep(static_cast<float>(PixelList[static_cast<size_t>(k)]));
-        for (int i = 0; i < MsDuploSamplesPerPixel; ++i) {
-            TonePhase = Advance(TonePhase, step);
-            *out++ = ToSample(128.0 + FullLevel * std::sin(static_cast<double>(TonePhase)));
-        }
-    }
+    ModulateFm(0, MsDuploSamplesPerPixel);
 }
 
 // Duplo Hell: two shaped tones 245 Hz apart, each with its own list.

@@ -5,8 +5,9 @@
 namespace vestra {
 
 namespace {
-constexpr int Psk105SamplesPerPixel = 105;
-constexpr int Psk245SamplesPerPixel = 45;
+// Pixel lengths of the PSK and FM modes at 105 and 245 pixels per second.
+constexpr int Baud105SamplesPerPixel = 105;
+constexpr int Baud245SamplesPerPixel = 45;
 }  // namespace
 
 void TransmitChain::Modulate(unsigned char character, const ModulationInput& in)
@@ -18,16 +19,16 @@ void TransmitChain::Modulate(unsigned char character, const ModulationInput& in)
     renderer.RenderGlyph(character, in.mode, in.dxMode, in.slowTypeColumn, in.font, tracer);
     switch (in.mode) {
         case ModePsk105:
-            tracer.ModulatePsk(in.frequency, Psk105SamplesPerPixel);
+            tracer.ModulatePsk(in.frequency, Baud105SamplesPerPixel);
             break;
         case ModePsk245:
-            tracer.ModulatePsk(in.frequency, Psk245SamplesPerPixel);
+            tracer.ModulatePsk(in.frequency, Baud245SamplesPerPixel);
             break;
         case ModeFsk105:
-            tracer.ModulateFm(in.frequency, Psk105SamplesPerPixel);
+            tracer.ModulateFm(in.frequency, Baud105SamplesPerPixel);
             break;
         case ModeFsk245:
-            tracer.ModulateFm(in.frequency, Psk245SamplesPerPixel);
+            tracer.ModulateFm(in.frequency, Baud245SamplesPerPixel);
             break;
         case ModeDuplo:
             tracer.ModulateDuplo(in.frequency);

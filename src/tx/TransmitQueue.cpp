@@ -82,7 +82,10 @@ int Terminal::NextTransmitChar()
     const qsizetype n = text.size();
     if (n == 0) return 0;
     const qsizetype space = text.indexOf(Space);
-    const int idle = OperatingMode == ModeCw ? Space : (settings.IdleCharacter & 0xFF);
+    // A zero idle code would read as "nothing to send" and end the
+    // transmission under the operator's unfinished word; a space stands in.
+    int idle = OperatingMode == ModeCw ? Space : (settings.IdleCharacter & 0xFF);
+    if (idle == 0) idle = Space;
     // An unfinished word is held back while the operator types it; so is a
     // macro token that nothing delimits yet.
     if (space < 0 && (n <= settings.MinBuffer || text.front() == '$')) return idle;

@@ -124,6 +124,7 @@ TEST_F(EncodeCommand, BadArgumentsGiveOneLineAndNoOutput)
         {"--mode", "feld", "--text", "HI", "--bogus"},
         {"--mode", "feld", "--text"},
         {"--mode", "feld", "--file", "missing.txt"},
+        {"--mode", "feld", "--call", "X $QRZ", "--text", "$QRZ"},  // would expand without end
     };
     for (const QStringList& args : cases) {
         SCOPED_TRACE(args.join(' ').toStdString());

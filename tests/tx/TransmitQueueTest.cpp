@@ -47,6 +47,8 @@ TEST(TransmitQueue, NextTransmitCharHoldsWordsSendsIdleAndExpandsMacros)
         {"CW idles with a space", "AB", "<<", "  ", "AB", [](Terminal& t) { t.OperatingMode = ModeCw; }},
         {"idle character from the settings", "AB", "<", "#", "AB",
          [](Terminal& t) { t.settings.IdleCharacter = 256 + '#'; }},
+        {"idle code 0 keeps the transmission going with spaces", "AB", "<<", "  ", "AB",
+         [](Terminal& t) { t.settings.IdleCharacter = 256; }},
         {"token delimited by the next token", "$QRZ$OTHER X", "<<<<<<<<<<<<<", "DL1ABCF5XYZ _", "X"},
         {"two dollars send one", "$$ A ", "<<<<", "$ A ", ""},
         {"unknown token goes out literally", "$FOO X ", "<<<<<<<<", "$FOO X ~", ""},
