@@ -24,7 +24,11 @@ Palette DefaultPalette()
 PaletteLoad ReadPaletteFile(const QString& path, Palette& palette, QString* reason)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return PaletteLoad::Missing;
+    if (!file.exists()) return PaletteLoad::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = QStringLiteral("it cannot be read");
+        return PaletteLoad::Damaged;
+    }
     QList<QByteArray> lines = file.readAll().split('\n');
     if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
     if (lines.size() < 256) {
