@@ -29,8 +29,7 @@ PaletteLoad ReadPaletteFile(const QString& path, Palette& palette, QString* reas
         *reason = QStringLiteral("it cannot be read");
         return PaletteLoad::Damaged;
     }
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    const QList<QByteArray> lines = ReadTextLines(file);
     if (lines.size() < 256) {
         *reason = QStringLiteral("it holds %1 of the 256 colour lines").arg(lines.size());
         return PaletteLoad::Damaged;
