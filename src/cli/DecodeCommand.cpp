@@ -75,10 +75,12 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
         } else if (a == QLatin1String("--freq")) {
             const std::optional<QString> v = value();
             bool ok = false;
-            const double f = v ? v->toDouble(&ok) : 0;
+            // Checked as the single-precision value the tuning receives:
+            // 2699.99999 becomes 2700, which the tuning would refuse.
+            const float f = v ? static_cast<float>(v->toDouble(&ok)) : 0;
             if (!ok || !(f > 100 && f < 2700))
                 problem = QStringLiteral("--freq needs a frequency above 100 and below 2700 Hz");
-            o.frequency = static_cast<float>(f);
+            o.frequency = f;
         } else if (a == QLatin1String("--small")) {
             o.small = true;
         } else if (a == QLatin1String("--agc")) {

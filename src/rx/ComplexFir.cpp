@@ -21,17 +21,6 @@ Vec4 LoadLanes(const float* p)
     return v;
 }
 
-// Lines of a text file as a line list reads them: CR LF or LF endings, no
-// empty entry after a final line break.
-QList<QByteArray> ReadLines(QFile& file)
-{
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r')) line.chop(1);
-    return lines;
-}
-
 // The value of the first "NTaps=" line; the key is matched without regard to case.
 bool FindTapCount(const QList<QByteArray>& lines, int* taps)
 {
@@ -112,7 +101,7 @@ ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return LoadResult::Missing;
-    const QList<QByteArray> lines = ReadLines(file);
+    const QList<QByteArray> lines = ReadTextLines(file);
 
     auto damaged = [reason](const QString& why) {
         if (reason) *reason = why;

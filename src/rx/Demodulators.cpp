@@ -27,21 +27,35 @@ void ForEachSample(Terminal& t, const uint8_t* samples, int len, bool slant, Pro
     }
 }
 
-// The pixel clock: paints the pixel of the samples gathered so far once a
-// period P (hundredths of a half-rate sample) has passed.
+// True once a pixel period P (hundredths of a half-rate sample) has passed;
+// the phase then moves on by one period. Kept below one period: a period
+// under one sample (MS-Duplo on the big display) still emits one pixel per
+// sample without the phase growing, and a switch from a slow timing does
+// not paint a burst.
+bool PixelDue(ReceiveChain& rx, int period)
+{
+    if (rx.PixelPhase < period) return false;
+    rx.PixelPhase = std::min(rx.PixelPhase - period, period - 1);
+    return true;
+}
+
+// The pixel clock of the single-channel modes: paints the pixel of the
+// samples gathered so far once a period has passed.
 template <typename Paint>
 void ClockPixel(ReceiveChain& rx, int period, int contribution, Paint paint)
 {
-    if (rx.PixelPhase >= period) {
+    if (PixelDue(rx, period)) {
         paint(rx.PixelSum);
-        // Kept below one period: a period under one sample (MS-Duplo on the
-        // big display) still emits one pixel per sample without the phase
-        // growing, and a switch from a slow timing does not paint a burst.
-        rx.PixelPhase = std::min(rx.PixelPhase - period, period - 1);
         rx.PixelSum = 0;
     }
     rx.PixelSum += contribution;
     rx.PixelPhase += 100;
+}
+
+// Pixel of the decision modes: the mean decision over the period, per sample.
+auto MeanDecisionPainter(Terminal& t, int period)
+{
+    return [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
 }
 
 void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
@@ -63,7 +77,7 @@ void RunPsk(Terminal& t, const uint8_t* samples, int len, QuadratureMixer& mixer
 {
     ReceiveChain& rx = t.receive;
     const int period = t.settings.BigDisplay ? 1125 : 2250;
-    auto paint = [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
+    const auto paint = MeanDecisionPainter(t, period);
     ForEachSample(t, samples, len, true, [&](uint8_t s) {
         mixer.Process((s - 128) * 255);
         delay.Delay(static_cast<float>(mixer.sineOut), static_cast<float>(mixer.cosineOut));
@@ -85,9 +99,8 @@ void RunDuplo(Terminal& t, const uint8_t* samples, int len)
         const int32_t x = samples[i] - 128;
         const int32_t l = std::abs(rx.DuploLowMixer.Process(x));
         const int32_t h = std::abs(rx.DuploHighMixer.Process(x));
-        if (rx.PixelPhase >= period) {
+        if (PixelDue(rx, period)) {
             t.PaintPixelPair(rx.DuploSumLow / q, rx.DuploSumHigh / q);
-            rx.PixelPhase = std::min(rx.PixelPhase - period, period - 1);
             rx.DuploSumLow = rx.DuploSumHigh = 0;
         }
         rx.DuploSumLow += l;
@@ -116,7 +129,7 @@ void RunMsDuplo(Terminal& t, const uint8_t* samples, int len)
     constexpr float OscillatorStep = 2.7357845f;  // about 2 pi 2400 / 5512
     ReceiveChain& rx = t.receive;
     const int period = t.settings.BigDisplay ? 50 : 100;
-    auto paint = [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
+    const auto paint = MeanDecisionPainter(t, period);
     for (int i = 0; i < len; ++i) {
         const int32_t x = samples[i] - 128;
         const float sn = std::sin(rx.MsDuploPhase) * static_cast<float>(x);

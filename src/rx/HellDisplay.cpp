@@ -12,16 +12,9 @@ HellDisplay::HellDisplay() : image(DefaultWidth, DefaultHeight, QImage::Format_R
 
 void HellDisplay::SetSize(int width, int height)
 {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
-    QImage resized(width, height, QImage::Format_RGB32);
-    resized.fill(Background);
-    const int copyWidth = std::min(width, image.width());
-    for (int y = 0; y < std::min(height, image.height()); ++y)
-        std::memcpy(resized.scanLine(y), image.constScanLine(y), copyWidth * sizeof(QRgb));
-    image = resized;
-    ImageWidth = width;
-    ImageHeight = height;
+    image = ResizedKeepingTopLeft(image, width, height, Background);
+    ImageWidth = image.width();
+    ImageHeight = image.height();
 }
 
 HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWrapping)
@@ -121,6 +114,16 @@ void HellDisplay::Scroll(int rows)
     uchar* bits = image.bits();
     std::memmove(bits, bits + rows * bpl, (H - rows) * bpl);
     for (int y = H - rows; y < H; ++y) std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), ImageWidth, Background);
+}
+
+QImage ResizedKeepingTopLeft(const QImage& image, int width, int height, QRgb fill)
+{
+    QImage resized(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    resized.fill(fill);
+    const int copyWidth = std::min(resized.width(), image.width());
+    for (int y = 0; y < std::min(resized.height(), image.height()); ++y)
+        std::memcpy(resized.scanLine(y), image.constScanLine(y), copyWidth * sizeof(QRgb));
+    return resized;
 }
 
 }  // namespace vestra

@@ -36,7 +36,6 @@ public:
     void Scroll(int rows);
 
     const QImage& Image() const { return image; }
-    QRgb PixelAt(int x, int y) const { return image.pixel(x, y); }
 
     int ColumnX = 0;
     int RowIndex = 0;
@@ -60,5 +59,9 @@ private:
     Canvas Paint() { return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight}; }
     QImage image;
 };
+
+// A picture of the new size (at least 1 x 1) holding the old content at the
+// top left, the rest filled with `fill`: a resize without redrawing.
+QImage ResizedKeepingTopLeft(const QImage& image, int width, int height, QRgb fill);
 
 }  // namespace vestra

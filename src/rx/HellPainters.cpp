@@ -79,13 +79,7 @@ void Terminal::StartHellImage(int width, int height)
 
 void Terminal::SetWaterfallImageSize(int width, int height)
 {
-    QImage resized(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
-    resized.fill(0xFF000000);
-    const QImage& old = receive.waterfall;
-    for (int y = 0; y < std::min(resized.height(), old.height()); ++y)
-        std::copy_n(reinterpret_cast<const QRgb*>(old.constScanLine(y)), std::min(resized.width(), old.width()),
-                    reinterpret_cast<QRgb*>(resized.scanLine(y)));
-    receive.waterfall = resized;
+    receive.waterfall = ResizedKeepingTopLeft(receive.waterfall, width, height, 0xFF000000);
 }
 
 }  // namespace vestra

@@ -24,9 +24,12 @@ Palette DefaultPalette()
 PaletteLoad ReadPaletteFile(const QString& path, Palette& palette, QString* reason)
 {
     QFile file(path);
-    if (!file.exists() || !file.open(QIODevice::ReadOnly)) return PaletteLoad::Missing;
-    QList<QByteArray> lines = file.readAll().split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    if (!file.exists()) return PaletteLoad::Missing;
+    if (!file.open(QIODevice::ReadOnly)) {
+        *reason = QStringLiteral("it cannot be read");
+        return PaletteLoad::Damaged;
+    }
+    const QList<QByteArray> lines = ReadTextLines(file);
     if (lines.size() < 256) {
         *reason = QStringLiteral("it holds %1 of the 256 colour lines").arg(lines.size());
         return PaletteLoad::Damaged;

@@ -15,6 +15,15 @@ const char* SkipBlanks(const char* p, const char* end)
 
 }  // namespace
 
+QList<QByteArray> ReadTextLines(QIODevice& file)
+{
+    QList<QByteArray> lines = file.readAll().split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (QByteArray& line : lines)
+        if (line.endsWith('\r')) line.chop(1);
+    return lines;
+}
+
 double LeadingNumber(const QByteArray& text)
 {
     const char* p = SkipBlanks(text.constData(), text.constData() + text.size());

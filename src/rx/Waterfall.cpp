@@ -48,7 +48,10 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, QImage& image, int first, fl
         SetPixel(image, x, H - row - 1, ToRgb(log ? 0xFFFFFF - l : l));
     }
 
-    auto markerRow = [H, n](float q) { return static_cast<int>(H - (q * H + (H / n) / 2) - 1); };
+    // Centred in the rows of one bin: half of the whole rows per bin, a
+    // fraction when that is odd.
+    const float halfBin = static_cast<float>(H / n) / 2;
+    auto markerRow = [H, halfBin](float q) { return static_cast<int>(H - (q * H + halfBin) - 1); };
     SetPixel(image, x, markerRow(tuned), TunedMarker);
     SetPixel(image, x, markerRow(upper), EdgeMarker);
     SetPixel(image, x, markerRow(lower), EdgeMarker);

@@ -131,6 +131,9 @@ TEST(DecodeCommand, BadArgumentsAndFilesFailWithoutOutput)
         {{wav, out, png}, "--mode is required"},
         {{mode, feld, wav}, "--out is required"},
         {{mode, feld, QStringLiteral("--freq"), QStringLiteral("2700"), wav, out, png}, "--freq"},
+        // Within the range as written, at the edges once in single precision.
+        {{mode, feld, QStringLiteral("--freq"), QStringLiteral("2699.99999"), wav, out, png}, "--freq"},
+        {{mode, feld, QStringLiteral("--freq"), QStringLiteral("100.000001"), wav, out, png}, "--freq"},
         {{mode, feld, QStringLiteral("--width"), QStringLiteral("wide"), wav, out, png}, "--width"},
         {{mode, feld, QStringLiteral("--bogus"), wav, out, png}, "unknown option"},
         {{mode, feld, dir.filePath(QStringLiteral("missing.wav")), out, png}, "cannot read"},

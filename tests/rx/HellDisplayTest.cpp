@@ -198,8 +198,9 @@ TEST_F(DisplayFixture, Palettes)
     EXPECT_TRUE(op.messages.empty());
 
     const Palette before = p;
-    const QString damaged[] = {WritePalette(dir, "short.pal", 255, 0),
-                               WritePalette(dir, "bad.pal", 256, 0, "12 x 3\n")};
+    QDir(dir.path()).mkdir(QStringLiteral("folder.pal"));  // there, but not a readable file
+    const QString damaged[] = {WritePalette(dir, "short.pal", 255, 0), WritePalette(dir, "bad.pal", 256, 0, "12 x 3\n"),
+                               dir.filePath(QStringLiteral("folder.pal"))};
     for (const QString& path : damaged) {
         op.messages.clear();
         t.LoadPalette(path);

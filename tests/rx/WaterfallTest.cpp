@@ -30,10 +30,37 @@ TEST_F(WaterfallFixture, AToneShowsAtItsRowWithTheMarkers)
     // Row from the bottom: 1500 Hz of 2756 over 400 rows.
     const int toneRow = 400 - 1 - static_cast<int>(1500.0 / 2756 * 400);
     EXPECT_NEAR(Brightest(x - 1), toneRow, 2);
-    EXPECT_EQ(At(x, 210), qRgb(255, 0, 0));         // 400 - 1300 / 2756 * 400 - 1 = 210.3
-    EXPECT_EQ(At(x, 201), qRgb(0, 0x99, 0xFF));     // 1361.25 Hz
-    EXPECT_EQ(At(x, 219), qRgb(0, 0x99, 0xFF));     // 1238.75 Hz
+    // 400 rows for 256 bins: 400 - (1300 / 2756 * 400 + 1 / 2) - 1 = 209.8
+    EXPECT_EQ(At(x, 209), qRgb(255, 0, 0));
+    EXPECT_EQ(At(x, 200), qRgb(0, 0x99, 0xFF));     // 1361.25 Hz: 200.9
+    EXPECT_EQ(At(x, 218), qRgb(0, 0x99, 0xFF));     // 1238.75 Hz: 218.7
     EXPECT_EQ(qRed(At(x, 20)), qGreen(At(x, 20)));  // no overload: grey
+}
+
+TEST(WaterfallMarkers, CentredInTheRowsOfTheirBin)
+{
+    // y = H - (f / 2756 * H + (H / 256) / 2) - 1 for 256 bins, H / 256 in whole rows.
+    const struct {
+        int height;
+        float hz;
+        int row;
+    } cases[] = {
+        {100, 1300, 51},   // fewer rows than bins: no offset, 51.8
+        {400, 1300, 209},  // one row per bin, half a row up: 209.8
+        {768, 1000, 486},  // three rows per bin, a row and a half up: 486.8
+    };
+    for (const auto& c : cases) {
+        QImage image(4, c.height, QImage::Format_RGB32);
+        image.fill(0xFF000000);
+        SpectrumAnalyzer analyzer;
+        ASSERT_TRUE(analyzer.Resize(512));
+        const float q = c.hz / WaterfallTopHz;
+        DrawSpectrumColumn(analyzer, image, 256, 0, 0, q, 512);
+        std::vector<int> red;
+        for (int y = 0; y < c.height; ++y)
+            if (image.pixel(3, y) == qRgb(255, 0, 0)) red.push_back(y);
+        EXPECT_EQ(red, std::vector<int>{c.row}) << c.height;
+    }
 }
 
 TEST_F(WaterfallFixture, ScalesAndOverloadTint)
