@@ -6,7 +6,7 @@
 #include "rx/Palette.h"
 #include "rx/QuadratureMixer.h"
 #include "rx/RcSmoother.h"
-#include "rx/SpectrumAnalyzer.h"
+#include "rx/Analyzer.h"
 
 #include <QImage>
 

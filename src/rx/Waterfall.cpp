@@ -1,7 +1,7 @@
 #include "rx/Waterfall.h"
 
 #include "rx/Palette.h"
-#include "rx/SpectrumAnalyzer.h"
+#include "rx/Analyzer.h"
 
 #include <algorithm>
 #include <cmath>

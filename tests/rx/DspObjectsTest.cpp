@@ -3,7 +3,7 @@
 #include "rx/QuadratureMixer.h"
 #include "rx/RcSmoother.h"
 #include "rx/ReceiveChain.h"
-#include "rx/SpectrumAnalyzer.h"
+#include "rx/Analyzer.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "rx/SpectrumAnalyzer.h"
+#include "rx/Analyzer.h"
 
 #include <fftw3.h>
 
