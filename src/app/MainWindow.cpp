@@ -36,13 +36,18 @@ constexpr int FrequencyPanelWidth = 167;
 }  // namespace
 
 MainWindow::MainWindow(const QString& programFolder, QWidget* parent)
-    : MainWindow(programFolder, TerminalPorts{nullptr, nullptr, nullptr, &captureDevice, &playbackDevice, &pttLines},
-                 parent)
+    : MainWindow(programFolder, std::make_unique<OwnDevices>(), TerminalPorts{}, parent)
 {
 }
 
 MainWindow::MainWindow(const QString& programFolder, const TerminalPorts& ports, QWidget* parent)
-    : QMainWindow(parent), messageBoxes(this), terminal(CompletePorts(ports))
+    : MainWindow(programFolder, nullptr, ports, parent)
+{
+}
+
+MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices> devices, const TerminalPorts& ports,
+                       QWidget* parent)
+    : QMainWindow(parent), messageBoxes(this), ownDevices(std::move(devices)), terminal(CompletePorts(ports))
 {
     setWindowTitle(QStringLiteral("VESTRA Hellschreiber"));
     BuildMenus();
@@ -82,6 +87,11 @@ TerminalPorts MainWindow::CompletePorts(TerminalPorts ports)
 {
     if (!ports.op) ports.op = &messageBoxes;
     if (!ports.clock) ports.clock = &systemClock;
+    if (ownDevices) {
+        ports.capture = &ownDevices->capture;
+        ports.playback = &ownDevices->playback;
+        ports.pttLines = &ownDevices->pttLines;
+    }
     ports.view = this;
     return ports;
 }
@@ -145,6 +155,7 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
 
     editFreq = new QLineEdit(panel2);
     editFreq->setObjectName(QStringLiteral("EditFreq"));
+    editFreq->setFixedWidth(50);
     QPalette black = editFreq->palette();
     black.setColor(QPalette::Base, Qt::black);
     black.setColor(QPalette::Text, Qt::yellow);
@@ -153,10 +164,13 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
     auto* upDown = new UpDown(editFreq, 200, 2600, 1, panel2);
 
     grid->addWidget(buttonTune, 0, 0);
-    grid->addWidget(buttonImd, 0, 1, 1, 2);
-    grid->addWidget(editFreq, 1, 0);
-    grid->addWidget(upDown, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Frequency Hz"), panel2), 1, 2);
+    grid->addWidget(buttonImd, 0, 1);
+    auto* frequencyRow = new QHBoxLayout;
+    frequencyRow->setSpacing(1);
+    frequencyRow->addWidget(editFreq);
+    frequencyRow->addWidget(upDown);
+    frequencyRow->addWidget(new QLabel(QStringLiteral("Frequency Hz"), panel2), 1);
+    grid->addLayout(frequencyRow, 1, 0, 1, 2);
     row->addWidget(panel2);
 }
 

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -34,7 +35,8 @@ public:
     // The real sound card and serial ports.
     explicit MainWindow(const QString& programFolder, QWidget* parent = nullptr);
     // The given ports; missing operator and clock ports are the window's own
-    // message boxes and the system clock. The window is always the view.
+    // message boxes and the system clock, a missing device is none at all.
+    // The window is always the view.
     MainWindow(const QString& programFolder, const TerminalPorts& ports, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -67,6 +69,14 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The real sound card and serial ports, when the window uses them.
+    struct OwnDevices {
+        PortAudioDevice capture{PortAudioDevice::Direction::Capture};
+        PortAudioDevice playback{PortAudioDevice::Direction::Playback};
+        QtSerialLines pttLines;
+    };
+    MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices> devices, const TerminalPorts& ports,
+               QWidget* parent);
     TerminalPorts CompletePorts(TerminalPorts ports);
     void BuildCentralArea();
     void BuildBottomStrip(QWidget* parent);
@@ -99,9 +109,7 @@ private:
 
     MessageBoxOperator messageBoxes;
     SystemClock systemClock;
-    PortAudioDevice captureDevice{PortAudioDevice::Direction::Capture};
-    PortAudioDevice playbackDevice{PortAudioDevice::Direction::Playback};
-    QtSerialLines pttLines;
+    std::unique_ptr<OwnDevices> ownDevices;
     Terminal terminal;
 
     ImageView* hellView = nullptr;

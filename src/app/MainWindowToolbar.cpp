@@ -49,6 +49,7 @@ void MainWindow::BuildToolbar()
     bar->addSeparator();
 
     auto* panelAgc = new QWidget(bar);
+    panelAgc->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(panelAgc);
     row->setContentsMargins(4, 0, 4, 0);
     buttonAgc = new QToolButton(panelAgc);

@@ -73,12 +73,17 @@ void TransmitField::keyPressEvent(QKeyEvent* event)
 void TransmitField::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu menu(this);
+    FillSpecialCharacterMenu(menu);
+    menu.exec(event->globalPos());
+}
+
+void TransmitField::FillSpecialCharacterMenu(QMenu& menu)
+{
     for (const SpecialCharacter& special : SpecialCharacters) {
         const int code = special.code;
         menu.addAction(QString::fromLatin1(special.caption), this,
                        [this, code] { terminal.SendString(QByteArrayLiteral("$C") + QByteArray::number(code), true); });
     }
-    menu.exec(event->globalPos());
 }
 
 void TransmitField::StoreEdit()

@@ -2,6 +2,8 @@
 
 #include <QLineEdit>
 
+class QMenu;
+
 namespace vestra {
 
 class Terminal;
@@ -19,6 +21,8 @@ public:
     // The core's buffer or caret changed.
     void ShowBuffer();
     void SetUpperCase(bool on) { upperCase = on; }
+    // The pop-up menu's items: each sends "$C" and its character code.
+    void FillSpecialCharacterMenu(QMenu& menu);
 
 protected:
     bool event(QEvent* event) override;

@@ -1,3 +1,4 @@
+#include "app/LoadFontDialog.h"
 #include "app/MacroButtonLayout.h"
 #include "app/MacroButtonPanel.h"
 #include "app/MainWindow.h"
@@ -10,13 +11,20 @@
 #include "support/KeyPress.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace vestra {
 namespace {
@@ -230,6 +238,148 @@ TEST_F(WindowFixture, SlantDialogSetsTheFactorAndItsClosingLeavesTheMode)
     item->trigger();  // from the menu: closes the dialog, which leaves the mode
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(Core().SlantCorrectionMode);
+}
+
+// The first menu item of that caption anywhere in the window.
+QAction* Item(MainWindow& window, const char* caption)
+{
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QString::fromLatin1(caption)) return a;
+    ADD_FAILURE() << "no item " << caption;
+    static QAction none;
+    return &none;
+}
+
+QPushButton* Button(MainWindow& window, const char* caption)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == QString::fromLatin1(caption)) return b;
+    ADD_FAILURE() << "no button " << caption;
+    return nullptr;
+}
+
+TEST_F(WindowFixture, CannedTextsGoToTheBuffer)
+{
+    const struct {
+        const char* caption;
+        QKeySequence key;
+        const char* buffer;  // after "X " was in the buffer
+    } items[] = {
+        {"Send CQ call", QKeySequence(Qt::Key_F9), "X $CQ "},
+        {"Send tune signal", QKeySequence(Qt::Key_F8), "$TUNE "},  // replaces
+        {"Send CW ID", QKeySequence(Qt::Key_F10), "X $CWID "},
+        {"Send pre/postamble phrase", QKeySequence(Qt::Key_F12), "X RRR RRR $OTHER DE $QRZ = "},
+    };
+    for (const auto& item : items) {
+        Core().SetTransmitBuffer("X ");
+        QAction* action = Item(*window, item.caption);
+        EXPECT_EQ(action->shortcut(), item.key) << item.caption;
+        action->trigger();
+        EXPECT_EQ(Core().TransmitBuffer, QByteArray(item.buffer)) << item.caption;
+    }
+    const struct {
+        const char* caption;
+        const char* buffer;
+    } buttons[] = {{"CQ", "X $CQ "}, {"Tune signal", "$TUNE "}, {"IMD signal", "X $IMD "}};
+    for (const auto& button : buttons) {
+        Core().SetTransmitBuffer("X ");
+        Button(*window, button.caption)->click();
+        EXPECT_EQ(Core().TransmitBuffer, QByteArray(button.buffer)) << button.caption;
+    }
+    Core().SetTransmitBuffer("X ");
+    QMenu popup;
+    window->EditHell()->FillSpecialCharacterMenu(popup);
+    ASSERT_EQ(popup.actions().size(), 18);
+    EXPECT_EQ(popup.actions()[5]->text(), QStringLiteral("Dog"));
+    popup.actions()[5]->trigger();
+    EXPECT_EQ(Core().TransmitBuffer, QByteArray("X $C16 "));
+}
+
+TEST_F(WindowFixture, MenuCtrlKeysWinOverTheEntryLinesEditingKeys)
+{
+    // Ctrl+C clears the buffer and Ctrl+X stops the transmitter even while
+    // the entry line has the focus; plain keys stay the line's own.
+    for (int key : {Qt::Key_C, Qt::Key_X, Qt::Key_S}) {
+        QKeyEvent ctrl(QEvent::ShortcutOverride, key, Qt::ControlModifier);
+        QApplication::sendEvent(window->EditHell(), &ctrl);
+        EXPECT_FALSE(ctrl.isAccepted()) << key;
+    }
+    QKeyEvent home(QEvent::ShortcutOverride, Qt::Key_Home, Qt::NoModifier);
+    QApplication::sendEvent(window->EditHell(), &home);
+    EXPECT_TRUE(home.isAccepted());
+    EXPECT_EQ(Item(*window, "Clear TX buffer")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_C));
+    EXPECT_EQ(Item(*window, "St&op")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_X));
+}
+
+TEST_F(WindowFixture, CheckItemsFollowTheirState)
+{
+    Item(*window, "&5X speed (Feld Hell)")->trigger();
+    EXPECT_EQ(Panel(1), QStringLiteral("Mode: MS Feld Hell"));
+    EXPECT_EQ(Core().SamplesPerPixel, 9);
+    for (const char* other : {"&Disabled", "&1/8X speed (Feld Hell)", "&9X speed (Feld Hell)"})
+        EXPECT_FALSE(Item(*window, other)->isChecked()) << other;
+    EXPECT_TRUE(Item(*window, "&5X speed (Feld Hell)")->isChecked());
+    EXPECT_FALSE(Item(*window, "1&0X speed (4FSK-Duplo)")->isVisible());
+    Item(*window, "&Disabled")->trigger();
+    EXPECT_EQ(Panel(1), QStringLiteral("Mode: Feld Hell"));
+
+    const struct {
+        const char* caption;
+        std::function<bool(Terminal&)> state;
+    } toggles[] = {
+        {"Satellite mode", [](Terminal& t) { return t.SatelliteMode; }},
+        {"Slow&Feld beacon receiver", [](Terminal& t) { return t.SlowFeldReceiver; }},
+        {"&Pause mode", [](Terminal& t) { return t.settings.PauseMode; }},
+        {"Auto &save bitmap snapshots", [](Terminal& t) { return t.settings.AutoSaveBitmap; }},
+    };
+    for (const auto& toggle : toggles) {
+        QAction* item = Item(*window, toggle.caption);
+        for (bool expected : {true, false}) {
+            item->trigger();
+            EXPECT_EQ(toggle.state(Core()), expected) << toggle.caption;
+            EXPECT_EQ(item->isChecked(), expected) << toggle.caption;
+        }
+    }
+}
+
+TEST_F(WindowFixture, ReceiverButtonAndItemsShowTheReceiversState)
+{
+    QAction* start = Item(*window, "&Start");  // Transmit's hidden one comes first
+    EXPECT_FALSE(start->isVisible());
+    QToolButton* rx = nullptr;
+    for (QToolButton* b : window->findChildren<QToolButton*>())
+        if (b->toolTip() == QStringLiteral("Start/Stop the receiver")) rx = b;
+    ASSERT_NE(rx, nullptr);
+    EXPECT_TRUE(rx->isChecked());
+    rx->click();
+    capture.Deliver();
+    EXPECT_FALSE(Core().ReceiveRunning);
+    EXPECT_FALSE(rx->isChecked());
+    EXPECT_EQ(Panel(0), QStringLiteral("Paused"));
+    capture.refuseOpen = true;
+    rx->click();  // a receiver that cannot start leaves the button up
+    EXPECT_FALSE(rx->isChecked());
+    capture.refuseOpen = false;
+    rx->click();
+    capture.Deliver();
+    EXPECT_TRUE(rx->isChecked());
+    EXPECT_EQ(Panel(0), QStringLiteral("RX"));
+}
+
+TEST(LoadFontDialog, OffersTheBuiltInFacesFirstAndPresetsTheCurrentFont)
+{
+    LoadFontDialog dialog({QStringLiteral("feld7x7"), 40, true});
+    const FontChoice choice = dialog.Choice();
+    EXPECT_EQ(choice.name, QStringLiteral("Feld7x7"));
+    EXPECT_EQ(choice.size, 32);  // sizes go up to 32
+    EXPECT_TRUE(choice.bold);
+    auto* faces = dialog.findChild<QComboBox*>();
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->itemText(0), QStringLiteral("FELDNARR"));
+    EXPECT_EQ(faces->itemText(1), QStringLiteral("Feld7x7"));
+
+    LoadFontDialog unknown({QStringLiteral("No Such Face"), 11, false});
+    EXPECT_EQ(unknown.Choice().name, QStringLiteral("No Such Face"));  // kept, not silently replaced
 }
 
 }  // namespace
