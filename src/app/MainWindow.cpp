@@ -75,6 +75,7 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     LayoutMacroButtons();
     ApplyStartGeometry();
     terminal.SwitchMode(ModeFeld);
+    editHell->setFocus();  // typing goes to the entry line from the start
 }
 
 MainWindow::~MainWindow()

@@ -50,6 +50,13 @@ struct WindowFixture : testing::Test {
     QString Panel(int i) { return window->StatusPanels()[i]->text(); }
 };
 
+QToolButton* ToolButton(MainWindow& window, const char* hint)
+{
+    for (QToolButton* b : window.findChildren<QToolButton*>())
+        if (b->toolTip() == QString::fromLatin1(hint)) return b;
+    return nullptr;
+}
+
 TEST_F(WindowFixture, FirstStartShowsFeldHellReceivingWithoutMacros)
 {
     EXPECT_TRUE(Core().ReceiveRunning);
@@ -69,6 +76,7 @@ TEST_F(WindowFixture, FirstStartShowsFeldHellReceivingWithoutMacros)
     EXPECT_EQ(window->SliderAgcRelease()->value(), 25);
     EXPECT_EQ(Core().settings.AGCRelease, 25);
     EXPECT_EQ(Core().receive.AgcSingle.release, 25);
+    EXPECT_EQ(window->focusWidget(), static_cast<QWidget*>(window->EditHell()));
 }
 
 TEST_F(WindowFixture, TypedTextReachesTheBufferInTheEntryLinesCase)
@@ -190,6 +198,31 @@ TEST_F(WindowFixture, FrequencyBoxTunesAndFollowsTheCore)
     Core().TuneToCenterFrequency();
     EXPECT_EQ(box->text(), QStringLiteral("1300"));
     EXPECT_EQ(Core().settings.Frequency, 1300.0f);
+}
+
+TEST_F(WindowFixture, ToolButtonsToggleTheirSettings)
+{
+    const struct {
+        const char* hint;
+        std::function<bool(Terminal&)> state;
+        bool initially;
+    } toggles[] = {
+        {"Small / Big letters display", [](Terminal& t) { return t.settings.BigDisplay; }, true},
+        {"DX mode (sends doubled columns)", [](Terminal& t) { return t.DxMode; }, false},
+    };
+    for (const auto& toggle : toggles) {
+        QToolButton* button = ToolButton(*window, toggle.hint);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->isChecked(), toggle.initially) << toggle.hint;
+        for (bool expected : {!toggle.initially, toggle.initially}) {
+            button->click();
+            EXPECT_EQ(toggle.state(Core()), expected) << toggle.hint;
+            EXPECT_EQ(button->isChecked(), expected) << toggle.hint;
+        }
+    }
+    window->ModeActions()[ModeCw]->trigger();
+    EXPECT_FALSE(ToolButton(*window, "DX mode (sends doubled columns)")->isEnabled());
+    EXPECT_TRUE(ToolButton(*window, "Small / Big letters display")->isEnabled());
 }
 
 TEST_F(WindowFixture, AgcButtonAndSlider)
@@ -346,9 +379,7 @@ TEST_F(WindowFixture, ReceiverButtonAndItemsShowTheReceiversState)
 {
     QAction* start = Item(*window, "&Start");  // Transmit's hidden one comes first
     EXPECT_FALSE(start->isVisible());
-    QToolButton* rx = nullptr;
-    for (QToolButton* b : window->findChildren<QToolButton*>())
-        if (b->toolTip() == QStringLiteral("Start/Stop the receiver")) rx = b;
+    QToolButton* rx = ToolButton(*window, "Start/Stop the receiver");
     ASSERT_NE(rx, nullptr);
     EXPECT_TRUE(rx->isChecked());
     rx->click();
