@@ -26,9 +26,18 @@ void TCampoMemo::focusInEvent(QFocusEvent* event)
     yellow.setColor(QPalette::Base, Qt::yellow);
     setPalette(yellow);
     // The caret after the last character, nothing selected, however the
-    // focus came (mouse, Tab or Enter from the field before).
+    // focus came (mouse, Tab or Enter from the field before); queued once
+    // more so that it also holds after the click that gave the focus.
     deselect();
     end(false);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (!hasFocus()) return;
+            deselect();
+            end(false);
+        },
+        Qt::QueuedConnection);
 }
 
 void TCampoMemo::focusOutEvent(QFocusEvent* event)

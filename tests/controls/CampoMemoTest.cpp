@@ -2,6 +2,7 @@
 #include "support/KeyPress.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -56,6 +57,17 @@ TEST_F(FormFixture, FocusTurnsYellowWithTheCaretAfterTheText)
     EXPECT_FALSE(call->hasSelectedText());
     Focus(name);
     EXPECT_EQ(call->palette().color(QPalette::Base), normal);
+    // A click at the start of the text gives the focus (first the focus,
+    // then the click's own handling); the caret still ends after the text.
+    name->setText(QStringLiteral("MARIO"));
+    Focus(call);
+    name->setFocus(Qt::MouseFocusReason);
+    QMouseEvent click(QEvent::MouseButtonPress, QPointF(3, 3), name->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(name, &click);
+    QApplication::processEvents();
+    EXPECT_TRUE(name->hasFocus());
+    EXPECT_EQ(name->cursorPosition(), 5);
     EXPECT_EQ(name->palette().color(QPalette::Base), QColor(Qt::yellow));
 }
 

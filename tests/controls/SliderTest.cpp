@@ -62,6 +62,17 @@ TEST(UpDown, StepsFromTheFieldsNumberWithinTheRange)
     }
 }
 
+TEST(UpDown, ArrowKeysInTheFieldStep)
+{
+    QLineEdit edit(QStringLiteral("1300"));
+    UpDown upDown(&edit, 200, 2600, 1);
+    test::PressKey(&edit, Qt::Key_Up);
+    test::PressKey(&edit, Qt::Key_Up);
+    EXPECT_EQ(edit.text(), QStringLiteral("1302"));
+    test::PressKey(&edit, Qt::Key_Down);
+    EXPECT_EQ(edit.text(), QStringLiteral("1301"));
+}
+
 TEST(UpDown, LeadingIntegerReadsAsAtoiDoes)
 {
     const struct {
