@@ -83,6 +83,26 @@ TEST_F(PreferencesFixture, EveryValueReachesItsSetting)
     EXPECT_TRUE(op.messages[0].text.contains(QStringLiteral("pentium200.fir")));
 }
 
+TEST_F(PreferencesFixture, KeyingComesFirstAndTheButtonsAfterTheStatus)
+{
+    struct OrderView : test::LayoutCountingView {
+        void StatusChanged() override { events << QStringLiteral("status"); }
+        void LayoutMacroButtons() override { events << QStringLiteral("layout"); }
+        QStringList events;
+    } order;
+    Terminal terminal{TerminalPorts{&op, &clock, &order, &capture, &playback, &lines}};
+    terminal.SetProgramFolder(dir.path());
+    lines.refuseOpen = true;
+    PreferencesValues v = ReadPreferences(terminal);
+    v.pttPort = 2;
+    v.computerSpeed = 1;
+    ASSERT_TRUE(ApplyPreferences(terminal, v));
+    ASSERT_EQ(op.messages.size(), 7u);
+    EXPECT_EQ(op.messages[0].text, QStringLiteral("Cannot open COM2"));
+    EXPECT_TRUE(op.messages[1].text.startsWith(QStringLiteral("Cannot load the filter")));
+    EXPECT_EQ(order.events, QStringList({QStringLiteral("status"), QStringLiteral("layout")}));
+}
+
 TEST_F(PreferencesFixture, ChangingOneSoundCardStopsTheReceiverForGood)
 {
     const struct {
