@@ -261,7 +261,6 @@ void MainWindow::SendMacroButton(int button)
 void MainWindow::DefineMacroButton(int button)
 {
     RunDefineButtonDialog(terminal, button, this);
-    LayoutMacroButtons();
 }
 
 void MainWindow::HellImageChanged()

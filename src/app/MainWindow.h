@@ -50,8 +50,8 @@ public:
     void FrequencyTextChanged() override;
     void FocusTransmitField() override;
     void Beep() override;
+    void LayoutMacroButtons() override;
 
-    void LayoutMacroButtons();
     void ApplyTransmitFont();
 
     // The controls, for the few callers that drive the window directly.

@@ -169,9 +169,6 @@ void MainWindow::MenuLoadPaletteClick()
 void MainWindow::MenuPreferencesClick()
 {
     RunPreferencesDialog(terminal, this);
-    terminal.RefreshStatus();
-    LayoutMacroButtons();
-    ApplyTransmitFont();
 }
 
 void MainWindow::MenuSendFileClick()

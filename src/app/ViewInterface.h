@@ -15,6 +15,7 @@ public:
     virtual void FrequencyTextChanged() {}   // the frequency box text was set by the core
     virtual void FocusTransmitField() {}
     virtual void Beep() {}
+    virtual void LayoutMacroButtons() {}  // relabel and place the twelve macro buttons
 };
 
 }  // namespace vestra

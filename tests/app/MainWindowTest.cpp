@@ -2,6 +2,7 @@
 #include "app/MacroButtonLayout.h"
 #include "app/MacroButtonPanel.h"
 #include "app/MainWindow.h"
+#include "app/PreferencesDialog.h"
 #include "app/TransmitField.h"
 #include "audio/AudioFakes.h"
 #include "controls/Slider.h"
@@ -9,6 +10,9 @@
 #include "rx/SlantDialog.h"
 #include "support/Fakes.h"
 #include "support/KeyPress.h"
+#include "support/ModalDialog.h"
+#include "support/QApplicationEnvironment.h"
+#include "tx/DefineButtonDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -18,6 +22,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -54,6 +59,24 @@ QToolButton* ToolButton(MainWindow& window, const char* hint)
 {
     for (QToolButton* b : window.findChildren<QToolButton*>())
         if (b->toolTip() == QString::fromLatin1(hint)) return b;
+    return nullptr;
+}
+
+// The first menu item of that caption anywhere in the window.
+QAction* Item(MainWindow& window, const char* caption)
+{
+    for (QAction* a : window.findChildren<QAction*>())
+        if (a->text() == QString::fromLatin1(caption)) return a;
+    ADD_FAILURE() << "no item " << caption;
+    static QAction none;
+    return &none;
+}
+
+QPushButton* Button(MainWindow& window, const char* caption)
+{
+    for (QPushButton* b : window.findChildren<QPushButton*>())
+        if (b->text() == QString::fromLatin1(caption)) return b;
+    ADD_FAILURE() << "no button " << caption;
     return nullptr;
 }
 
@@ -160,6 +183,37 @@ TEST_F(WindowFixture, ANarrowPanelHidesButtonsWithTheirLabels)
         EXPECT_EQ(panel->Label(i)->geometry().left(), panel->Button(i)->geometry().left());
         EXPECT_EQ(panel->Label(i)->width(), 66);
     }
+}
+
+TEST_F(WindowFixture, RightPressOnAMacroButtonDefinesIt)
+{
+    test::WhenModalShown<TFormDefineButton>([](TFormDefineButton* dialog) {
+        for (QLineEdit* edit : dialog->findChildren<QLineEdit*>()) edit->setText(QStringLiteral("QRV"));
+        dialog->accept();
+    });
+    MacroButton* button = window->PanelButtons()->Button(4);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(2, 2), button->mapToGlobal(QPointF(2, 2)), Qt::RightButton,
+                      Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(button, &press);
+    EXPECT_EQ(Core().settings.ButtonLabel[4], QStringLiteral("QRV"));
+    EXPECT_EQ(button->text(), QStringLiteral("QRV"));
+    EXPECT_TRUE(window->MacroActions()[4]->isVisible());
+    EXPECT_TRUE(Core().TransmitBuffer.isEmpty());  // defining sends nothing
+}
+
+TEST_F(WindowFixture, PreferencesItemAndButtonOpenTheDialog)
+{
+    int opened = 0;
+    const auto cancel = [&opened](TFormSetup* dialog) {
+        ++opened;
+        dialog->reject();
+    };
+    test::WhenModalShown<TFormSetup>(cancel);
+    Item(*window, "&Preferences...")->trigger();
+    test::WhenModalShown<TFormSetup>(cancel);
+    ToolButton(*window, "Preferences")->click();
+    EXPECT_EQ(opened, 2);
+    EXPECT_EQ(Item(*window, "&Preferences...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
 TEST(MacroButtonLayout, EqualButtonsOnePixelApartWhileTheyFit)
@@ -271,24 +325,6 @@ TEST_F(WindowFixture, SlantDialogSetsTheFactorAndItsClosingLeavesTheMode)
     item->trigger();  // from the menu: closes the dialog, which leaves the mode
     EXPECT_FALSE(dialog->isVisible());
     EXPECT_FALSE(Core().SlantCorrectionMode);
-}
-
-// The first menu item of that caption anywhere in the window.
-QAction* Item(MainWindow& window, const char* caption)
-{
-    for (QAction* a : window.findChildren<QAction*>())
-        if (a->text() == QString::fromLatin1(caption)) return a;
-    ADD_FAILURE() << "no item " << caption;
-    static QAction none;
-    return &none;
-}
-
-QPushButton* Button(MainWindow& window, const char* caption)
-{
-    for (QPushButton* b : window.findChildren<QPushButton*>())
-        if (b->text() == QString::fromLatin1(caption)) return b;
-    ADD_FAILURE() << "no button " << caption;
-    return nullptr;
 }
 
 TEST_F(WindowFixture, CannedTextsGoToTheBuffer)

@@ -1,5 +1,6 @@
 #include "controls/CampoMemo.h"
 #include "support/KeyPress.h"
+#include "support/QApplicationEnvironment.h"
 
 #include <QApplication>
 #include <QMouseEvent>

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace vestra {
+
+class Terminal;
+
+// The preferences as their controls hold them: the integer boxes keep the
+// text the operator typed, choices are item indices.
+struct PreferencesValues {
+    // "General"
+    QString callSign;
+    int waterfall = 0;  // 0 Logarithmic, 1 Linear, 2 Disabled
+    int computerSpeed = 0;
+    QString idleCharacter;
+    QString minBuffer;
+    QString lineWrapping;
+    QString centerFreq;
+    QString slantCorrection;
+    bool slowType = false;
+    bool forceUppercase = false;
+    bool utcTimeLog = false;
+    // "PTT"
+    int pttPort = 0;  // 0 None, 1..4 COM1..COM4, 5 external program
+    bool beepPtt = false;
+    QString branokProgram;
+    bool loadBranok = false;
+    bool closeBranok = false;
+    int inSoundCard = 0;  // -1: no item selected
+    int outSoundCard = 0;
+    // "Modes"
+    int pskSmooth = 10;
+    QString cwSpeedWpm;
+    // "Tools"
+    QString logProgram;
+    QString mixerProgram;
+    QString psk31Program;
+    QString mt63Program;
+    QString streamProgram;
+    QString cqString;
+    QString preamble;
+    QString postamble;
+
+    bool operator==(const PreferencesValues&) const = default;
+};
+
+// What the dialog offers besides the values: the sound devices in
+// device-index order and the device each COM item opens.
+struct PreferencesChoices {
+    QStringList captureDevices;
+    QStringList playbackDevices;
+    std::array<QString, 4> comDevices;  // COM1..COM4
+};
+
+// The boxes read as whole numbers, in the order they are applied.
+enum class IntegerBox { MinBuffer, CenterFreq, CWSpeedWPM, IdleCharacter, SlantCorrection, LineWrapping };
+
+PreferencesValues ReadPreferences(const Terminal& terminal);
+PreferencesChoices ReadPreferenceChoices(Terminal& terminal);
+
+// The framework's strict text-to-integer conversion: optional blanks in
+// front, a sign, decimal digits (or hex after "$" or "0x"), nothing after.
+std::optional<int> StrictInteger(const QString& text);
+
+// The first integer box, in apply order, whose text is not a whole number.
+std::optional<IntegerBox> FirstInvalidInteger(const PreferencesValues& values);
+QString IntegerBoxText(const PreferencesValues& values, IntegerBox box);
+
+// Applies the values in the fixed order and re-runs what depends on them.
+// The integer boxes are checked first: with a bad one the operator is told
+// and nothing at all changes (false).
+bool ApplyPreferences(Terminal& terminal, const PreferencesValues& values);
+
+}  // namespace vestra
