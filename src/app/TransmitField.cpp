@@ -62,7 +62,7 @@ void TransmitField::keyPressEvent(QKeyEvent* event)
         del();  // typing over a selection replaces it
         StoreEdit();
     }
-    if (upperCase) text = text.toUpper();
+    if (upperCase) text = QString(text[0].toUpper());  // one character stays one ("ß" has no capital)
     const QByteArray key = ToCp1252(text);
     terminal.TransmitCaret = cursorPosition();
     terminal.TypeTransmitKey(key.isEmpty() ? '?' : key.front());

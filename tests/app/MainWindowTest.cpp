@@ -108,7 +108,14 @@ TEST_F(WindowFixture, TypedTextReachesTheBufferInTheEntryLinesCase)
         bool upperCase;
         const char* typed;
         const char* held;
-    } cases[] = {{true, "cq de", "CQ DE"}, {false, "cq de", "cq de"}, {true, "\xe9t\xe9", "\xc9T\xc9"}};
+    } cases[] = {{true, "cq de", "CQ DE"},
+                 {false, "cq de", "cq de"},
+                 {true, "\xe9t\xe9", "\xc9T\xc9"},
+                 {true,
+                  "stra\xdf"
+                  "e",
+                  "STRA\xdf"
+                  "E"}};
     for (const auto& c : cases) {
         Core().ClearTxBuffer();
         Core().settings.ForceUppercase = c.upperCase;
