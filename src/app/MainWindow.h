@@ -15,8 +15,6 @@
 class QAction;
 class QLabel;
 class QLineEdit;
-class QMenu;
-class QPushButton;
 class QToolButton;
 
 namespace vestra {
