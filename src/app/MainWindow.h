@@ -21,6 +21,7 @@ namespace vestra {
 
 class ImageView;
 class MacroButtonPanel;
+class ProgramCommands;
 class SlantDialog;
 class TSlider;
 class TransmitField;
@@ -62,6 +63,7 @@ public:
     const std::array<QAction*, 8>& ModeActions() const { return modeActions; }
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
+    ProgramCommands* Programs() const { return programCommands; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +119,7 @@ private:
     QLineEdit* editFreq = nullptr;
     std::array<QLabel*, 5> statusPanels{};
     SlantDialog* slantDialog = nullptr;
+    ProgramCommands* programCommands = nullptr;
     QString paletteFolder;
 
     QToolButton* buttonStartRx = nullptr;
