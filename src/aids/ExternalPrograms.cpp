@@ -51,6 +51,8 @@ LaunchPlan PlanCommandLine(const QString& line)
 
 QString MixerCommandLine(const QString& mixerProgram, bool input)
 {
+    // No mixer set: nothing to start, rather than a program named "/play".
+    if (mixerProgram.trimmed().isEmpty()) return {};
     if (mixerProgram.trimmed().compare(DefaultMixer, Qt::CaseInsensitive) == 0)
         return input ? QStringLiteral("pavucontrol --tab=4") : QStringLiteral("pavucontrol --tab=3");
     return mixerProgram + (input ? QStringLiteral(" /record") : QStringLiteral(" /play"));

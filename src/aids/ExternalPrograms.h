@@ -23,7 +23,8 @@ struct LaunchPlan {
 LaunchPlan PlanCommandLine(const QString& line);
 
 // The mixer command for the output ("/play") or input ("/record") volume.
-// "SNDVOL32" stands for the desktop's volume control.
+// "SNDVOL32" stands for the desktop's volume control; an empty setting
+// gives an empty command line.
 QString MixerCommandLine(const QString& mixerProgram, bool input);
 
 // A help page the "&?" menu offers, relative to the program folder. Only

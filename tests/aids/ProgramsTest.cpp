@@ -50,8 +50,12 @@ TEST(CommandLines, MixerStandsForTheDesktopVolumeControlOrRunsAsWritten)
     const Case cases[] = {
         {"SNDVOL32", false, "pavucontrol --tab=3"},  // output devices page
         {"SNDVOL32", true, "pavucontrol --tab=4"},   // input devices page
-        {"sndvol32", true, "pavucontrol --tab=4"},          {"alsamixer -c 1", false, "alsamixer -c 1 /play"},
-        {"alsamixer -c 1", true, "alsamixer -c 1 /record"}, {"SNDVOL32 /x", true, "SNDVOL32 /x /record"},
+        {"sndvol32", true, "pavucontrol --tab=4"},
+        {"alsamixer -c 1", false, "alsamixer -c 1 /play"},
+        {"alsamixer -c 1", true, "alsamixer -c 1 /record"},
+        {"SNDVOL32 /x", true, "SNDVOL32 /x /record"},
+        {"", false, ""},  // no mixer set: nothing to start
+        {"  ", true, ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(MixerCommandLine(c.mixer, c.input), c.expected) << c.mixer.toStdString() << c.input;
