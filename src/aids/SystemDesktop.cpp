@@ -51,7 +51,14 @@ xcb_window_t FindWindow(xcb_connection_t* c, xcb_window_t root, const QString& w
     const xcb_atom_t clientList = Atom(c, "_NET_CLIENT_LIST");
     const xcb_atom_t netName = Atom(c, "_NET_WM_NAME");
     const xcb_atom_t utf8 = Atom(c, "UTF8_STRING");
-    const QByteArray list = Property(c, root, clientList, XCB_ATOM_WINDOW);
+    QByteArray list = Property(c, root, clientList, XCB_ATOM_WINDOW);
+    if (list.isEmpty()) {
+        // No window manager list: the root's children are the top-level windows.
+        XcbReply<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr));
+        if (tree)
+            list = QByteArray(reinterpret_cast<const char*>(xcb_query_tree_children(tree.get())),
+                              xcb_query_tree_children_length(tree.get()) * qsizetype(sizeof(xcb_window_t)));
+    }
     const auto* windows = reinterpret_cast<const xcb_window_t*>(list.constData());
     const qsizetype count = list.size() / qsizetype(sizeof(xcb_window_t));
     for (qsizetype i = 0; i < count; ++i) {
