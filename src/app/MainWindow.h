@@ -14,11 +14,13 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QToolButton;
 
 namespace vestra {
 
+class ActualFrequencyDialog;
 class ImageView;
 class MacroButtonPanel;
 class SlantDialog;
@@ -105,6 +107,13 @@ private:
     void SendMacroButton(int button);
     void DefineMacroButton(int button);
 
+    // Frequency tools and callbook lookup of the Tools menu
+    void AddActualFrequencyItem(QMenu* tools);
+    void AddFmShiftAndWhoIsItems(QMenu* tools);
+    void MenuActualFrequencyClick();
+    void MenuFmShiftTesterClick();
+    void MenuWhoIsClick();
+
     MessageBoxOperator messageBoxes;
     SystemClock systemClock;
     std::unique_ptr<OwnDevices> ownDevices;
@@ -117,6 +126,7 @@ private:
     QLineEdit* editFreq = nullptr;
     std::array<QLabel*, 5> statusPanels{};
     SlantDialog* slantDialog = nullptr;
+    ActualFrequencyDialog* actualFrequencyDialog = nullptr;
     QString paletteFolder;
 
     QToolButton* buttonStartRx = nullptr;

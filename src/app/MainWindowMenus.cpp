@@ -132,6 +132,7 @@ void MainWindow::BuildToolsMenu()
                                        [this](bool checked) { terminal.settings.AutoSaveBitmap = checked; });
     autoSaveBitmaps->setCheckable(true);
     tools->addSeparator();
+    AddActualFrequencyItem(tools);
     slantCorrection =
         tools->addAction(QStringLiteral("&Slant correction mode"), this, &MainWindow::MenuSlantCorrectionClick);
     slantCorrection->setCheckable(true);
@@ -140,6 +141,7 @@ void MainWindow::BuildToolsMenu()
         SyncCheckMarks();
     });
     slowFeld->setCheckable(true);
+    AddFmShiftAndWhoIsItems(tools);
 }
 
 void MainWindow::MenuLoadfontClick()
