@@ -17,6 +17,7 @@ class QLabel;
 class QMenu;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vestra {
 
@@ -24,6 +25,7 @@ class ActualFrequencyDialog;
 class ImageView;
 class MacroButtonPanel;
 class SlantDialog;
+class TFormLog;
 class TSlider;
 class TransmitField;
 
@@ -64,6 +66,14 @@ public:
     const std::array<QAction*, 8>& ModeActions() const { return modeActions; }
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
+    TFormLog* FormLog() const { return formLog; }
+    QWidget* PanelLog() const { return panelLog; }
+
+    // The log panel: shown or hidden, with LogState following.
+    void ButtonLogClick();
+    // F11: shows the log panel if hidden, then moves the focus between the
+    // entry line and the log's call field.
+    void ButtonOtherCallClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +100,8 @@ private:
     void BuildToolsMenu();
     void BuildToolbar();
     void BuildStatusBar();
+    void BuildLogPanel(QVBoxLayout* column);
+    void StartLogWindow();
     void ApplyStartGeometry();
     void StoreGeometry();
     void SyncCheckMarks();
@@ -127,11 +139,14 @@ private:
     std::array<QLabel*, 5> statusPanels{};
     SlantDialog* slantDialog = nullptr;
     ActualFrequencyDialog* actualFrequencyDialog = nullptr;
+    QWidget* panelLog = nullptr;
+    TFormLog* formLog = nullptr;
     QString paletteFolder;
 
     QToolButton* buttonStartRx = nullptr;
     QToolButton* buttonZoom = nullptr;
     QToolButton* buttonDouble = nullptr;
+    QToolButton* buttonLog = nullptr;
     QToolButton* buttonAgc = nullptr;
     TSlider* sliderAgcRelease = nullptr;
 

@@ -131,6 +131,8 @@ void MainWindow::BuildToolsMenu()
     autoSaveBitmaps = tools->addAction(QStringLiteral("Auto &save bitmap snapshots"), this,
                                        [this](bool checked) { terminal.settings.AutoSaveBitmap = checked; });
     autoSaveBitmaps->setCheckable(true);
+    tools->addAction(QStringLiteral("Logbook window"), QKeySequence(Qt::Key_F11), this,
+                     &MainWindow::ButtonOtherCallClick);
     tools->addSeparator();
     AddActualFrequencyItem(tools);
     slantCorrection =
