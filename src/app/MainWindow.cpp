@@ -62,6 +62,7 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     terminal.SetProgramFolder(programFolder);
     terminal.StartHellImage(DesignedWidth - WaterfallWidth, DesignedHeight);
     terminal.StartUp();
+    StartLogWindow();
     // The slider keeps its own range: a stored release outside it becomes
     // the nearer end, as the slider's change handler reports.
     sliderAgcRelease->setValue(terminal.settings.AGCRelease);
@@ -106,6 +107,7 @@ void MainWindow::BuildCentralArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
+    BuildLogPanel(column);
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);

@@ -14,15 +14,19 @@
 
 class QAction;
 class QLabel;
+class QMenu;
 class QLineEdit;
 class QToolButton;
+class QVBoxLayout;
 
 namespace vestra {
 
+class ActualFrequencyDialog;
 class ImageView;
 class MacroButtonPanel;
 class ProgramCommands;
 class SlantDialog;
+class TFormLog;
 class TSlider;
 class TransmitField;
 
@@ -64,6 +68,14 @@ public:
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
     ProgramCommands* Programs() const { return programCommands; }
+    TFormLog* FormLog() const { return formLog; }
+    QWidget* PanelLog() const { return panelLog; }
+
+    // The log panel: shown or hidden, with LogState following.
+    void ButtonLogClick();
+    // F11: shows the log panel if hidden, then moves the focus between the
+    // entry line and the log's call field.
+    void ButtonOtherCallClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -90,6 +102,8 @@ private:
     void BuildToolsMenu();
     void BuildToolbar();
     void BuildStatusBar();
+    void BuildLogPanel(QVBoxLayout* column);
+    void StartLogWindow();
     void ApplyStartGeometry();
     void StoreGeometry();
     void SyncCheckMarks();
@@ -107,6 +121,13 @@ private:
     void SendMacroButton(int button);
     void DefineMacroButton(int button);
 
+    // Frequency tools and callbook lookup of the Tools menu
+    void AddActualFrequencyItem(QMenu* tools);
+    void AddFmShiftAndWhoIsItems(QMenu* tools);
+    void MenuActualFrequencyClick();
+    void MenuFmShiftTesterClick();
+    void MenuWhoIsClick();
+
     MessageBoxOperator messageBoxes;
     SystemClock systemClock;
     std::unique_ptr<OwnDevices> ownDevices;
@@ -120,11 +141,15 @@ private:
     std::array<QLabel*, 5> statusPanels{};
     SlantDialog* slantDialog = nullptr;
     ProgramCommands* programCommands = nullptr;
+    ActualFrequencyDialog* actualFrequencyDialog = nullptr;
+    QWidget* panelLog = nullptr;
+    TFormLog* formLog = nullptr;
     QString paletteFolder;
 
     QToolButton* buttonStartRx = nullptr;
     QToolButton* buttonZoom = nullptr;
     QToolButton* buttonDouble = nullptr;
+    QToolButton* buttonLog = nullptr;
     QToolButton* buttonAgc = nullptr;
     TSlider* sliderAgcRelease = nullptr;
 

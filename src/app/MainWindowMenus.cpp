@@ -134,7 +134,10 @@ void MainWindow::BuildToolsMenu()
     autoSaveBitmaps = tools->addAction(QStringLiteral("Auto &save bitmap snapshots"), this,
                                        [this](bool checked) { terminal.settings.AutoSaveBitmap = checked; });
     autoSaveBitmaps->setCheckable(true);
+    tools->addAction(QStringLiteral("Logbook window"), QKeySequence(Qt::Key_F11), this,
+                     &MainWindow::ButtonOtherCallClick);
     tools->addSeparator();
+    AddActualFrequencyItem(tools);
     slantCorrection =
         tools->addAction(QStringLiteral("&Slant correction mode"), this, &MainWindow::MenuSlantCorrectionClick);
     slantCorrection->setCheckable(true);
@@ -144,6 +147,7 @@ void MainWindow::BuildToolsMenu()
     });
     slowFeld->setCheckable(true);
     programCommands->AddToolsItems(tools);
+    AddFmShiftAndWhoIsItems(tools);
 }
 
 void MainWindow::MenuLoadfontClick()

@@ -49,6 +49,8 @@ void MainWindow::BuildToolbar()
         AddToolButton(bar, QStringLiteral("Snap"), QStringLiteral("Takes a snapshots of the current display"), false);
     connect(snap, &QToolButton::clicked, this, [this] { terminal.ButtonSnapClick(); });
     bar->addSeparator();
+    buttonLog = AddToolButton(bar, QStringLiteral("Log"), QStringLiteral("Open / close logbook window"), true);
+    connect(buttonLog, &QToolButton::clicked, this, &MainWindow::ButtonLogClick);
 
     auto* panelAgc = new QWidget(bar);
     panelAgc->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -109,6 +111,7 @@ void MainWindow::StatusChanged()
     buttonStartRx->setChecked(s.startRxDown);
     buttonZoom->setChecked(s.zoomDown);
     buttonDouble->setChecked(s.doubleDown);
+    buttonLog->setChecked(s.logDown);
     autoSaveBitmaps->setChecked(s.autoSaveChecked);
     pauseMode->setChecked(s.pauseChecked);
     for (int id = 0; id < static_cast<int>(modeActions.size()); ++id) modeActions[id]->setChecked(id == s.checkedMode);
