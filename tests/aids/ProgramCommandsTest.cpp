@@ -88,10 +88,12 @@ TEST_F(ProgramCommandsWindow, CommandsReachTheDesktop)
     window.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->click();
     Item(QStringLiteral("Lo&g program"))->trigger();
     Item(QStringLiteral("&Help"))->trigger();
+    Item(QStringLiteral("&View Callbook"))->trigger();
     Item(QStringLiteral("&MT63"))->trigger();
-    EXPECT_EQ(desktop.log,
-              (QStringList{"start pavucontrol [--tab=4]", "start pavucontrol [--tab=3]", "start logger [--big] max",
-                           "open " + t.ProgramFolder + "help/help.htm", "restore TApplication/VESTRA MT63 Terminal"}));
+    EXPECT_EQ(desktop.log, (QStringList{"start pavucontrol [--tab=4]", "start pavucontrol [--tab=3]",
+                                        "start logger [--big] max", "open " + t.ProgramFolder + "help/help.htm",
+                                        "open " + t.ProgramFolder + "Databases/callbook.htm",
+                                        "restore TApplication/VESTRA MT63 Terminal"}));
     EXPECT_TRUE(commands.StandingBy());
     EXPECT_TRUE(Messages().isEmpty());
 }
