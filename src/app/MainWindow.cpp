@@ -2,6 +2,7 @@
 
 #include "app/ImageView.h"
 #include "app/MacroButtonPanel.h"
+#include "app/ProgramCommands.h"
 #include "app/TextEncoding.h"
 #include "app/TransmitField.h"
 #include "controls/Slider.h"
@@ -50,6 +51,7 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     : QMainWindow(parent), messageBoxes(this), ownDevices(std::move(devices)), terminal(CompletePorts(ports))
 {
     setWindowTitle(QStringLiteral("VESTRA Hellschreiber"));
+    programCommands = new ProgramCommands(this, terminal);
     BuildMenus();
     BuildToolbar();
     BuildCentralArea();

@@ -24,6 +24,7 @@ namespace vestra {
 class ActualFrequencyDialog;
 class ImageView;
 class MacroButtonPanel;
+class ProgramCommands;
 class SlantDialog;
 class TFormLog;
 class TSlider;
@@ -66,6 +67,7 @@ public:
     const std::array<QAction*, 8>& ModeActions() const { return modeActions; }
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
+    ProgramCommands* Programs() const { return programCommands; }
     TFormLog* FormLog() const { return formLog; }
     QWidget* PanelLog() const { return panelLog; }
 
@@ -138,6 +140,7 @@ private:
     QLineEdit* editFreq = nullptr;
     std::array<QLabel*, 5> statusPanels{};
     SlantDialog* slantDialog = nullptr;
+    ProgramCommands* programCommands = nullptr;
     ActualFrequencyDialog* actualFrequencyDialog = nullptr;
     QWidget* panelLog = nullptr;
     TFormLog* formLog = nullptr;

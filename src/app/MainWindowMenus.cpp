@@ -1,6 +1,7 @@
 #include "app/LoadFontDialog.h"
 #include "app/MainWindow.h"
 #include "app/PreferencesDialog.h"
+#include "app/ProgramCommands.h"
 #include "app/TextEncoding.h"
 #include "rx/SlantDialog.h"
 
@@ -22,6 +23,7 @@ void MainWindow::BuildMenus()
     BuildReceiveMenu();
     BuildMacroMenu();
     BuildToolsMenu();
+    programCommands->AddHelpMenu(menuBar());
 }
 
 void MainWindow::BuildFileMenu()
@@ -33,6 +35,7 @@ void MainWindow::BuildFileMenu()
                     &MainWindow::MenuLoadPaletteClick);
     file->addAction(QStringLiteral("&Preferences..."), QKeySequence(Qt::CTRL | Qt::Key_P), this,
                     &MainWindow::MenuPreferencesClick);
+    programCommands->AddFileItems(file);
     file->addSeparator();
     file->addAction(QStringLiteral("&Exit"), this, &QWidget::close);
 }
@@ -143,6 +146,7 @@ void MainWindow::BuildToolsMenu()
         SyncCheckMarks();
     });
     slowFeld->setCheckable(true);
+    programCommands->AddToolsItems(tools);
     AddFmShiftAndWhoIsItems(tools);
 }
 

@@ -1,4 +1,5 @@
 #include "app/MainWindow.h"
+#include "app/ProgramCommands.h"
 #include "app/TransmitField.h"
 #include "controls/Slider.h"
 
@@ -38,6 +39,7 @@ void MainWindow::BuildToolbar()
     bar->addSeparator();
     QToolButton* preferences = AddToolButton(bar, QStringLiteral("Setup"), QStringLiteral("Preferences"), false);
     connect(preferences, &QToolButton::clicked, this, &MainWindow::MenuPreferencesClick);
+    programCommands->AddMixerButtons(bar);
     bar->addSeparator();
     buttonZoom = AddToolButton(bar, QStringLiteral("Zoom"), QStringLiteral("Small / Big letters display"), true);
     connect(buttonZoom, &QToolButton::clicked, this, [this](bool down) { terminal.settings.BigDisplay = down; });
