@@ -4,6 +4,7 @@
 #include "audio/AudioFakes.h"
 #include "controls/CampoMemo.h"
 #include "support/Fakes.h"
+#include "support/WindowPorts.h"
 #include "support/KeyPress.h"
 #include "support/QApplicationEnvironment.h"
 
@@ -22,25 +23,18 @@ namespace vestra {
 namespace {
 
 // The main window over fake devices in an empty program folder.
-struct LogWindowFixture : testing::Test {
-    QTemporaryDir folder;
-    test::FakeOperator op;
-    test::FakeClock clock;
-    test::FakeWaveDevice capture;
-    test::FakeWaveDevice playback;
+struct LogWindowFixture : testing::Test, test::WindowPorts {
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
         clock.now = QDateTime(QDate(2005, 3, 7), QTime(14, 32, 10), Qt::UTC);
         Start();
     }
     void Start()
     {
         window.reset();
-        window = std::make_unique<MainWindow>(folder.path(),
-                                              TerminalPorts{&op, &clock, nullptr, &capture, &playback, nullptr});
+        window = OpenWindow();
     }
     Terminal& Core() { return window->Core(); }
     TFormLog& Log() { return *window->FormLog(); }

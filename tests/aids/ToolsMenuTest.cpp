@@ -2,6 +2,7 @@
 #include "app/MainWindow.h"
 #include "audio/AudioFakes.h"
 #include "support/Fakes.h"
+#include "support/WindowPorts.h"
 #include "support/ModalDialog.h"
 #include "support/QApplicationEnvironment.h"
 
@@ -18,19 +19,12 @@
 namespace vestra {
 namespace {
 
-struct ToolsMenuTest : testing::Test {
-    QTemporaryDir folder;
-    test::FakeOperator op;
-    test::FakeClock clock;
-    test::FakeWaveDevice capture;
-    test::FakeWaveDevice playback;
+struct ToolsMenuTest : testing::Test, test::WindowPorts {
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        window = std::make_unique<MainWindow>(folder.path(),
-                                              TerminalPorts{&op, &clock, nullptr, &capture, &playback, nullptr});
+        window = OpenWindow();
         // Whatever a first start in an empty folder reports is not ours.
         op.messages.clear();
     }

@@ -9,6 +9,7 @@
 #include "controls/UpDown.h"
 #include "rx/SlantDialog.h"
 #include "support/Fakes.h"
+#include "support/WindowPorts.h"
 #include "support/KeyPress.h"
 #include "support/ModalDialog.h"
 #include "support/QApplicationEnvironment.h"
@@ -36,19 +37,12 @@ namespace {
 
 // The window over fake sound cards in an empty program folder: a first
 // start, with the receiver opened.
-struct WindowFixture : testing::Test {
-    QTemporaryDir folder;
-    test::FakeOperator op;
-    test::FakeClock clock;
-    test::FakeWaveDevice capture;
-    test::FakeWaveDevice playback;
+struct WindowFixture : testing::Test, test::WindowPorts {
     std::unique_ptr<MainWindow> window;
 
     void SetUp() override
     {
-        QLocale::setDefault(QLocale::c());
-        window = std::make_unique<MainWindow>(folder.path(),
-                                              TerminalPorts{&op, &clock, nullptr, &capture, &playback, nullptr});
+        window = OpenWindow();
         capture.Deliver();
     }
     Terminal& Core() { return window->Core(); }
