@@ -27,18 +27,21 @@ struct ModeInfo {
     const char* token;        // "$" token, nullptr for none
     bool agcEnabled;          // toolbar AGC button usable
     bool dxEnabled;           // toolbar DX button usable
+    bool tunesMarkers;        // tuning moves the spectrum markers
+    float upperMarker;        // marker offsets from the tuned frequency, Hz
+    float lowerMarker;
 };
 
 inline constexpr std::array<ModeInfo, ModeCount> ModeTable = {{
-    {"Feld &Hell", "Feld Hell", "FELD", true, true},
-    {"&PSK Hell (105 baud)", "PSK Hell 105 baud", "PSK105", false, true},
-    {"PSK Hell (245 baud)", "PSK Hell 245 baud", "PSK245", false, true},
-    {"&FM Hell (105 baud)", "FM Hell 105 baud", "FSK105", false, true},
-    {"FM Hell (245 baud)", "FM Hell 245 baud", "FSK245", false, true},
-    {"&Duplo Hell", "Duplo Hell", "DUPLO", true, true},
-    {"C/&MT Hell", "C/MT Hell", "CMT", false, true},
-    {"&CW", "CW", "CW", false, false},
-    {nullptr, "MS-Duplo", nullptr, true, true},
+    {"Feld &Hell", "Feld Hell", "FELD", true, true, true, 61.25f, -61.25f},
+    {"&PSK Hell (105 baud)", "PSK Hell 105 baud", "PSK105", false, true, true, 52.5f, -52.5f},
+    {"PSK Hell (245 baud)", "PSK Hell 245 baud", "PSK245", false, true, true, 122.5f, -122.5f},
+    {"&FM Hell (105 baud)", "FM Hell 105 baud", "FSK105", false, true, true, 52.5f, 0},
+    {"FM Hell (245 baud)", "FM Hell 245 baud", "FSK245", false, true, true, 122.5f, 0},
+    {"&Duplo Hell", "Duplo Hell", "DUPLO", true, true, true, 245, 0},
+    {"C/&MT Hell", "C/MT Hell", "CMT", false, true, true, 125, -125},
+    {"&CW", "CW", "CW", false, false, true, 0, 0},
+    {nullptr, "MS-Duplo", nullptr, true, true, false, 0, 0},
 }};
 
 }  // namespace vestra

@@ -75,42 +75,11 @@ void Terminal::SetTuning(float f)
          {&receive.FeldMixer, &receive.DuploLowMixer, &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
         mixer->SetFrequency(f);
     receive.DuploHighMixer.SetFrequency(f + 245);
-    switch (OperatingMode) {
-        case ModeFeld:
-            SpectrumUpperMarker = f + 61.25f;
-            SpectrumLowerMarker = f - 61.25f;
-            break;
-        case ModePsk105:
-            SpectrumUpperMarker = f + 52.5f;
-            SpectrumLowerMarker = f - 52.5f;
-            break;
-        case ModePsk245:
-            SpectrumUpperMarker = f + 122.5f;
-            SpectrumLowerMarker = f - 122.5f;
-            break;
-        case ModeFsk105:
-            SpectrumUpperMarker = f + 52.5f;
-            SpectrumLowerMarker = f;
-            break;
-        case ModeFsk245:
-            SpectrumUpperMarker = f + 122.5f;
-            SpectrumLowerMarker = f;
-            break;
-        case ModeDuplo:
-            SpectrumUpperMarker = f + 245;
-            SpectrumLowerMarker = f;
-            break;
-        case ModeCmt:
-            SpectrumUpperMarker = f + 125;
-            SpectrumLowerMarker = f - 125;
-            break;
-        case ModeCw:
-            SpectrumUpperMarker = f;
-            SpectrumLowerMarker = f;
-            break;
-        default:
-            break;
-    }
+    if (OperatingMode < 0 || OperatingMode >= ModeCount) return;
+    const ModeInfo& mode = ModeTable[static_cast<size_t>(OperatingMode)];
+    if (!mode.tunesMarkers) return;  // MS-Duplo is not tuned: its markers stay
+    SpectrumUpperMarker = f + mode.upperMarker;
+    SpectrumLowerMarker = f + mode.lowerMarker;
 }
 
 void Terminal::EditFreqChange()
