@@ -3,7 +3,7 @@
 // ProcessAudioBlock in capture-sized blocks. The counter "x_realtime" is how
 // many seconds of audio one core handles per second.
 
-#include "app/Terminal.h"
+#include "core/terminal/Terminal.h"
 
 #include <benchmark/benchmark.h>
 

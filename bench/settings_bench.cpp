@@ -1,5 +1,5 @@
-#include "app/Options.h"
-#include "app/Settings.h"
+#include "core/settings/Options.h"
+#include "core/settings/Settings.h"
 
 #include <QTemporaryDir>
 

@@ -1,5 +1,5 @@
-#include "app/ModeTable.h"
-#include "tx/TransmitChain.h"
+#include "core/modes/ModeTable.h"
+#include "core/tx/TransmitChain.h"
 
 #include <benchmark/benchmark.h>
 

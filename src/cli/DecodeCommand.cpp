@@ -1,4 +1,4 @@
-#include "app/Terminal.h"
+#include "core/terminal/Terminal.h"
 #include "cli/Commands.h"
 
 #include <QCoreApplication>

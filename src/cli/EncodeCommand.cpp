@@ -1,7 +1,7 @@
-#include "app/Terminal.h"
-#include "app/TextEncoding.h"
+#include "core/terminal/Terminal.h"
+#include "core/text/TextEncoding.h"
 #include "cli/Commands.h"
-#include "tx/BitmapFont.h"
+#include "core/tx/BitmapFont.h"
 
 #include <QFileInfo>
 #include <QFontDatabase>

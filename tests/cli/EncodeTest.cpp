@@ -1,4 +1,4 @@
-#include "../tx/SignalMeasures.h"
+#include "support/SignalMeasures.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/Clock.h"
-#include "app/OperatorInterface.h"
-#include "app/ViewInterface.h"
+#include "core/terminal/Clock.h"
+#include "core/terminal/OperatorInterface.h"
+#include "core/terminal/ViewInterface.h"
 
 #include <QString>
 

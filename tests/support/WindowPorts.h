@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/MainWindow.h"
-#include "audio/AudioFakes.h"
+#include "ui/window/MainWindow.h"
+#include "support/AudioFakes.h"
 #include "support/Fakes.h"
 
 #include <QLocale>

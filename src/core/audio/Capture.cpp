@@ -1,0 +1,90 @@
+#include "core/terminal/Terminal.h"
+#include "core/audio/StreamingCommon.h"
+
+#include <algorithm>
+
+namespace vestra {
+
+namespace {
+
+constexpr int CaptureBufferCount = 10;
+// The receive chain takes blocks of at most 430 × 256 bytes.
+constexpr int MinBlockLen = 1;
+constexpr int MaxBlockLen = 430;
+
+}  // namespace
+
+void Terminal::StartReceive()
+{
+    if (ReceiveRunning || streaming.captureOpen) return;
+    if (streaming.Capture().DeviceCount() < 1) {
+        ShowAudioMessage(Operator(), QStringLiteral("There are no recording devices!"));
+        return;
+    }
+    if (!streaming.Capture().Open(settings.InSoundCard, streaming.CaptureEvents())) {
+        ShowAudioMessage(Operator(), QStringLiteral("Can't open audio device"));
+        return;
+    }
+    streaming.captureOpen = true;
+    streaming.captureClosing = false;
+    ReceiveStopping = false;
+    for (int i = 0; i < CaptureBufferCount; ++i) QueueCaptureBuffer();
+    if (!streaming.Capture().Start()) ShowAudioMessage(Operator(), QStringLiteral("Error starting recording"));
+}
+
+void Terminal::StopReceive()
+{
+    if (!ReceiveRunning) return;
+    ReceiveStopping = true;
+    streaming.Capture().Reset();
+    // With no buffer out, no returned buffer would close the device.
+    if (CaptureBuffersQueued == 0) streaming.CloseCapture();
+}
+
+void Terminal::QueueCaptureBuffer()
+{
+    auto buffer = std::make_unique<WaveBuffer>();
+    buffer->data.assign(std::clamp(settings.BlockLenMultipler, MinBlockLen, MaxBlockLen) * 256, 128);
+    if (!streaming.Capture().Prepare(*buffer)) {
+        ShowAudioMessage(Operator(), QStringLiteral("Error preparing audio buffer"));
+        return;
+    }
+    if (!streaming.Capture().Queue(std::move(buffer))) {
+        ShowAudioMessage(Operator(), QStringLiteral("Error sending audio buffer to the device"));
+        return;
+    }
+    ++CaptureBuffersQueued;
+}
+
+void Terminal::CaptureOpened()
+{
+    ReceiveRunning = true;
+    RefreshStatus();
+}
+
+void Terminal::CaptureBufferFilled(WaveBufferPtr buffer)
+{
+    if (!ReceiveStopping) QueueCaptureBuffer();
+    const int count = std::clamp(buffer->bytesRecorded, 0, static_cast<int>(buffer->data.size()));
+    if (streaming.receiveTap) streaming.receiveTap(buffer->data.data(), count, true);
+    ProcessAudioBlock(buffer->data.data(), count, true);
+    ReleaseBuffer(Operator(), streaming.Capture(), std::move(buffer), QStringLiteral("Errore unprepare"),
+                  CaptureBuffersQueued);
+    if (CaptureBuffersQueued == 0) streaming.CloseCapture();
+}
+
+void Terminal::CaptureClosed()
+{
+    streaming.captureOpen = false;
+    ReceiveRunning = false;
+    RefreshStatus();
+    if (SwitchPending) StartTransmit();
+    SwitchPending = false;
+}
+
+QString Terminal::ListCaptureDevices()
+{
+    return ListDevices(streaming.Capture());
+}
+
+}  // namespace vestra

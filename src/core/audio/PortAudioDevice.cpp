@@ -1,0 +1,390 @@
+#include "core/audio/PortAudioDevice.h"
+
+#include "core/audio/FormatConverter.h"
+#include "core/audio/PlaybackGain.h"
+
+#include <QCoreApplication>
+#include <QObject>
+#include <QPointer>
+
+#include <portaudio.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace vestra {
+
+namespace {
+
+constexpr double TerminalRate = 11025;
+constexpr double MinLatency = 0.25;  // seconds
+
+// PortAudio is set up with the first device and shut down with the last.
+int portAudioUsers = 0;
+
+// Notifications of every device, posted from any thread and handed to the
+// listeners on the GUI thread one at a time: a handler that waits in a
+// message box does not see the next notification before it returns.
+class NotificationQueue : public QObject {
+public:
+    enum class Kind { Opened, Buffer, Closed, Failed };
+    struct Note {
+        PortAudioDevice* device;
+        Kind kind;
+        WaveBufferPtr buffer;
+        QString detail;
+    };
+
+    static NotificationQueue& Instance()
+    {
+        static auto* queue = new NotificationQueue(QCoreApplication::instance());
+        return *queue;
+    }
+
+    // Callers hold no lock of a device that the GUI thread might wait for.
+    void Post(Note note)
+    {
+        std::lock_guard lock(mutex);
+        notes.push_back(std::move(note));
+        if (!scheduled) {
+            scheduled = true;
+            QMetaObject::invokeMethod(
+                this, [this] { Drain(); }, Qt::QueuedConnection);
+        }
+    }
+
+    void Forget(PortAudioDevice* device)
+    {
+        std::lock_guard lock(mutex);
+        std::erase_if(notes, [device](const Note& n) { return n.device == device; });
+    }
+
+private:
+    using QObject::QObject;
+
+    void Drain()
+    {
+        if (delivering) return;  // the outer delivery carries on once its handler returns
+        delivering = true;
+        for (;;) {
+            Note note;
+            {
+                std::lock_guard lock(mutex);
+                scheduled = false;
+                if (notes.empty()) break;
+                note = std::move(notes.front());
+                notes.pop_front();
+            }
+            WaveListener* listener = note.device->Listener();
+            if (!listener) continue;
+            switch (note.kind) {
+                case Kind::Opened:
+                    listener->WaveOpened();
+                    break;
+                case Kind::Buffer:
+                    listener->WaveBufferReturned(std::move(note.buffer));
+                    break;
+                case Kind::Closed:
+                    listener->WaveClosed();
+                    break;
+                case Kind::Failed:
+                    listener->WaveFailed(note.detail);
+                    break;
+            }
+        }
+        delivering = false;
+    }
+
+    std::mutex mutex;
+    std::deque<Note> notes;
+    bool scheduled = false;
+    bool delivering = false;
+};
+
+using Kind = NotificationQueue::Kind;
+
+}  // namespace
+
+PortAudioDevice::PortAudioDevice(Direction direction) : direction(direction)
+{
+    NotificationQueue::Instance();
+    if (portAudioUsers++ == 0) Pa_Initialize();
+}
+
+PortAudioDevice::~PortAudioDevice()
+{
+    if (stream) {
+        closing = true;
+        Pa_AbortStream(stream);
+        Pa_CloseStream(stream);
+    }
+    NotificationQueue::Instance().Forget(this);
+    if (--portAudioUsers == 0) Pa_Terminate();
+}
+
+int PortAudioDevice::PaIndex(int index)
+{
+    if (index == -1) return direction == Direction::Capture ? Pa_GetDefaultInputDevice() : Pa_GetDefaultOutputDevice();
+    int seen = 0;
+    for (PaDeviceIndex i = 0; i < Pa_GetDeviceCount(); ++i) {
+        const PaDeviceInfo* info = Pa_GetDeviceInfo(i);
+        const int ch = direction == Direction::Capture ? info->maxInputChannels : info->maxOutputChannels;
+        if (ch > 0 && seen++ == index) return i;
+    }
+    return paNoDevice;
+}
+
+int PortAudioDevice::DeviceCount()
+{
+    int count = 0;
+    while (PaIndex(count) != paNoDevice) ++count;
+    return count;
+}
+
+QString PortAudioDevice::DeviceName(int index)
+{
+    const PaDeviceIndex i = PaIndex(index);
+    return i == paNoDevice || i < 0 ? QString() : QString::fromUtf8(Pa_GetDeviceInfo(i)->name);
+}
+
+bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
+{
+    const PaDeviceInfo* info = Pa_GetDeviceInfo(paIndex);
+    const bool capture = direction == Direction::Capture;
+    PaStreamParameters p{};
+    p.device = paIndex;
+    // Generous latency: a late callback on a busy machine would put gaps
+    // into the transmission. Hell text tolerates the delay.
+    p.suggestedLatency = std::max(MinLatency, capture ? info->defaultHighInputLatency : info->defaultHighOutputLatency);
+    double rate = TerminalRate;
+    p.channelCount = 1;
+    p.sampleFormat = paUInt8;
+    if (ownFormat) {
+        rate = info->defaultSampleRate;
+        p.sampleFormat = paInt16;
+        const PaStreamParameters* in = capture ? &p : nullptr;
+        const PaStreamParameters* out = capture ? nullptr : &p;
+        if (Pa_IsFormatSupported(in, out, rate) != paFormatIsSupported)
+            p.channelCount = capture ? info->maxInputChannels : info->maxOutputChannels;
+    }
+    const PaStreamParameters* in = capture ? &p : nullptr;
+    const PaStreamParameters* out = capture ? nullptr : &p;
+    if (Pa_IsFormatSupported(in, out, rate) != paFormatIsSupported) return false;
+    if (Pa_OpenStream(&stream, in, out, rate, paFramesPerBufferUnspecified, paClipOff, &PortAudioDevice::Callback,
+                      this) != paNoError) {
+        stream = nullptr;
+        return false;
+    }
+    deviceRate = rate;
+    channels = p.channelCount;
+    converter = ownFormat ? std::make_unique<FormatConverter>(rate, channels, capture) : nullptr;
+    const PaStreamInfo* streamInfo = Pa_GetStreamInfo(stream);
+    fallbackLatency = streamInfo ? streamInfo->outputLatency : 0;
+    return true;
+}
+
+bool PortAudioDevice::Open(int index, WaveListener* l)
+{
+    if (stream) return false;
+    const int paIndex = PaIndex(index);
+    if (paIndex < 0) return false;
+    if ((forceConversion || !OpenStream(paIndex, false)) && !OpenStream(paIndex, true)) return false;
+    {
+        std::lock_guard lock(mutex);
+        playPosition = 0;
+        samplesTaken = 0;
+        failed = false;
+    }
+    closing = false;
+    listener = l;
+    Pa_SetStreamFinishedCallback(stream, &PortAudioDevice::Finished);
+    // Playback runs from the open on and plays silence while nothing is queued.
+    if (direction == Direction::Playback && Pa_StartStream(stream) != paNoError) {
+        Pa_CloseStream(stream);
+        stream = nullptr;
+        return false;
+    }
+    NotificationQueue::Instance().Post({this, Kind::Opened, nullptr, {}});
+    return true;
+}
+
+bool PortAudioDevice::Prepare(WaveBuffer& buffer)
+{
+    if (!stream || buffer.data.empty()) return false;
+    buffer.prepared = true;
+    return true;
+}
+
+bool PortAudioDevice::Queue(WaveBufferPtr buffer)
+{
+    if (!stream || !buffer->prepared) return false;
+    // Checked under the lock that the failure handler takes: a buffer let in
+    // after it has handed everything back would never return, and the
+    // device would never close.
+    std::lock_guard lock(mutex);
+    if (failed) return false;
+    buffer->queued = true;
+    buffer->bytesRecorded = 0;
+    queued.push_back(std::move(buffer));
+    return true;
+}
+
+bool PortAudioDevice::Start()
+{
+    if (!stream) return false;
+    if (direction == Direction::Playback || Pa_IsStreamActive(stream) == 1) return true;
+    return Pa_StartStream(stream) == paNoError;
+}
+
+void PortAudioDevice::ReturnAllLocked()
+{
+    for (Pending& p : playing) {
+        p.buffer->queued = false;
+        NotificationQueue::Instance().Post({this, Kind::Buffer, std::move(p.buffer), {}});
+    }
+    playing.clear();
+    for (WaveBufferPtr& b : queued) {
+        b->queued = false;
+        NotificationQueue::Instance().Post({this, Kind::Buffer, std::move(b), {}});
+    }
+    queued.clear();
+    playPosition = 0;
+}
+
+void PortAudioDevice::Reset()
+{
+    std::lock_guard lock(mutex);
+    ReturnAllLocked();
+}
+
+bool PortAudioDevice::Unprepare(WaveBuffer& buffer)
+{
+    if (buffer.queued) return false;
+    buffer.prepared = false;
+    return true;
+}
+
+void PortAudioDevice::Close()
+{
+    if (!stream) return;
+    closing = true;
+    Pa_AbortStream(stream);
+    {
+        std::lock_guard lock(mutex);
+        ReturnAllLocked();
+    }
+    Pa_CloseStream(stream);
+    stream = nullptr;
+    NotificationQueue::Instance().Post({this, Kind::Closed, nullptr, {}});
+}
+
+void PortAudioDevice::Finished(void* self)
+{
+    auto* me = static_cast<PortAudioDevice*>(self);
+    if (me->closing) return;
+    std::lock_guard lock(me->mutex);
+    if (me->failed) return;
+    me->failed = true;
+    NotificationQueue::Instance().Post(
+        {me, Kind::Failed, nullptr, QStringLiteral("the device stopped while it was in use")});
+    me->ReturnAllLocked();
+}
+
+int PortAudioDevice::Callback(const void* input, void* output, unsigned long frames,
+                              const PaStreamCallbackTimeInfo* time, unsigned long, void* self)
+{
+    auto* me = static_cast<PortAudioDevice*>(self);
+    if (me->direction == Direction::Capture)
+        me->Capture(input, frames);
+    else
+        me->Playback(output, frames, time);
+    return paContinue;
+}
+
+void PortAudioDevice::Capture(const void* input, unsigned long frames)
+{
+    if (!input) return;
+    if (!converter) {
+        std::lock_guard lock(mutex);
+        StoreCaptured(static_cast<const uint8_t*>(input), static_cast<int>(frames));
+        return;
+    }
+    // The converter and its output are the callback's own: resampled before
+    // the lock is taken, so the GUI thread never waits for it.
+    scratch.clear();
+    converter->FromDevice(static_cast<const int16_t*>(input), static_cast<int>(frames), scratch);
+    std::lock_guard lock(mutex);
+    StoreCaptured(scratch.data(), static_cast<int>(scratch.size()));
+}
+
+// Fills the queued capture buffers in order; what finds no buffer is lost.
+void PortAudioDevice::StoreCaptured(const uint8_t* bytes, int count)
+{
+    while (count > 0 && !queued.empty()) {
+        WaveBuffer& b = *queued.front();
+        const int n = std::min(count, static_cast<int>(b.data.size()) - b.bytesRecorded);
+        std::memcpy(b.data.data() + b.bytesRecorded, bytes, n);
+        b.bytesRecorded += n;
+        bytes += n;
+        count -= n;
+        if (b.bytesRecorded == static_cast<int>(b.data.size())) {
+            queued.front()->queued = false;
+            NotificationQueue::Instance().Post({this, Kind::Buffer, std::move(queued.front()), {}});
+            queued.pop_front();
+        }
+    }
+}
+
+// Takes the next playback samples; a buffer taken whole waits in `playing`
+// until its last sample has left the device.
+void PortAudioDevice::TakeForPlayback(uint8_t* bytes, int count)
+{
+    while (count > 0) {
+        if (queued.empty()) {
+            std::memset(bytes, 128, count);
+            samplesTaken += count;
+            return;
+        }
+        WaveBuffer& b = *queued.front();
+        const int n = std::min(count, static_cast<int>(b.data.size()) - playPosition);
+        std::memcpy(bytes, b.data.data() + playPosition, n);
+        ApplyPlaybackVolume(bytes, n, outputVolume.load(std::memory_order_relaxed));
+        playPosition += n;
+        bytes += n;
+        count -= n;
+        samplesTaken += n;
+        if (playPosition == static_cast<int>(b.data.size())) {
+            playing.push_back({std::move(queued.front()), samplesTaken - 1});
+            queued.pop_front();
+            playPosition = 0;
+        }
+    }
+}
+
+void PortAudioDevice::Playback(void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time)
+{
+    std::lock_guard lock(mutex);
+    const double takenBefore = samplesTaken;
+    double delay = 0;  // terminal samples
+    if (!converter) {
+        TakeForPlayback(static_cast<uint8_t*>(output), static_cast<int>(frames));
+    } else {
+        const std::function<void(uint8_t*, int)> pull = [this](uint8_t* b, int n) { TakeForPlayback(b, n); };
+        converter->ToDevice(static_cast<int16_t*>(output), static_cast<int>(frames), pull);
+        delay = converter->DelaySamples();
+    }
+    // The first sample of this callback reaches the output at
+    // outputBufferDacTime; what was handed over earlier has gone out by
+    // the current time less that latency.
+    double latency = time && time->outputBufferDacTime > time->currentTime && time->currentTime > 0
+                         ? time->outputBufferDacTime - time->currentTime
+                         : fallbackLatency;
+    const double gone = takenBefore - delay - latency * TerminalRate;
+    while (!playing.empty() && playing.front().lastSample < gone) {
+        playing.front().buffer->queued = false;
+        NotificationQueue::Instance().Post({this, Kind::Buffer, std::move(playing.front().buffer), {}});
+        playing.pop_front();
+    }
+}
+
+}  // namespace vestra

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "core/audio/WaveDevice.h"
+
+#include <atomic>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+typedef void PaStream;
+struct PaStreamCallbackTimeInfo;
+
+namespace vestra {
+
+class FormatConverter;
+
+// A capture or playback device over PortAudio. The terminal always sees
+// unsigned 8-bit mono at 11025 per second; a device that does not take that
+// format runs in its own and is converted here. The PortAudio callback only
+// moves bytes between the device and the queued buffers and posts
+// notifications; they reach the listener on the GUI thread, one at a time.
+class PortAudioDevice : public WaveDevice {
+public:
+    enum class Direction { Capture, Playback };
+    explicit PortAudioDevice(Direction direction);
+    ~PortAudioDevice() override;
+    PortAudioDevice(const PortAudioDevice&) = delete;
+    PortAudioDevice& operator=(const PortAudioDevice&) = delete;
+
+    int DeviceCount() override;
+    QString DeviceName(int index) override;
+    bool Open(int index, WaveListener* listener) override;
+    bool Prepare(WaveBuffer& buffer) override;
+    bool Queue(WaveBufferPtr buffer) override;
+    bool Start() override;
+    void Reset() override;
+    bool Unprepare(WaveBuffer& buffer) override;
+    void Close() override;
+    void SetVolume(uint32_t volume) override { outputVolume = volume; }
+
+    // Whether the open device runs in the terminal's own format.
+    bool Converting() const { return converter != nullptr; }
+    // Tests: open in the device's own format even when it takes ours.
+    bool forceConversion = false;
+
+    // Called on the GUI thread by the notification queue.
+    WaveListener* Listener() const { return listener; }
+
+private:
+    static int Callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
+                        unsigned long flags, void* self);
+    static void Finished(void* self);
+    int PaIndex(int index);
+    bool OpenStream(int paIndex, bool ownFormat);
+    void Capture(const void* input, unsigned long frames);
+    void Playback(void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time);
+    void StoreCaptured(const uint8_t* bytes, int count);
+    void TakeForPlayback(uint8_t* bytes, int count);
+    void ReturnAllLocked();
+
+    Direction direction;
+    WaveListener* listener = nullptr;
+    PaStream* stream = nullptr;
+    std::unique_ptr<FormatConverter> converter;
+    double deviceRate = 11025;
+    int channels = 1;
+    double fallbackLatency = 0;  // seconds, when the callback gives no output time
+
+    std::mutex mutex;  // guards the buffers below
+    std::deque<WaveBufferPtr> queued;
+    int playPosition = 0;  // bytes of the front playback buffer already taken
+    struct Pending {
+        WaveBufferPtr buffer;
+        double lastSample;  // index at 11025 per second of its last sample
+    };
+    std::deque<Pending> playing;   // taken whole, not yet out of the device
+    double samplesTaken = 0;       // at 11025 per second, since the stream started
+    bool failed = false;           // the stream stopped on its own; nothing more is taken
+    std::vector<uint8_t> scratch;  // the capture callback's converted samples
+    std::atomic<bool> closing{false};
+    std::atomic<uint32_t> outputVolume{0xFFFFFFFFu};
+};
+
+}  // namespace vestra

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/audio/WaveDevice.h"
+#include "core/tx/PlaybackVolume.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace vestra {
+
+class Terminal;
+
+// Sound-card streaming: the capture and playback devices and the routing of
+// their notifications to the terminal's handlers. The output volume that
+// "$P<n>" sets goes to the playback device.
+class Streaming : public PlaybackVolume {
+public:
+    // Null devices stand for a machine without a sound card.
+    Streaming(Terminal& terminal, WaveDevice* capture, WaveDevice* playback);
+    Streaming(const Streaming&) = delete;
+    Streaming& operator=(const Streaming&) = delete;
+
+    WaveDevice& Capture() { return *capture; }
+    WaveDevice& Playback() { return *playback; }
+    WaveListener* CaptureEvents() { return &captureEvents; }
+    WaveListener* PlaybackEvents() { return &playbackEvents; }
+    void SetPlaybackVolume(uint32_t volume) override { playback->SetVolume(volume); }
+
+    // Sees every block handed to the receive chain, right before it is.
+    std::function<void(const uint8_t* bytes, int count, bool fromCapture)> receiveTap;
+
+    // A device is open from an accepted open to its closed notification;
+    // it is asked to close once.
+    bool captureOpen = false;
+    bool captureClosing = false;
+    bool playbackOpen = false;
+    bool playbackClosing = false;
+    void CloseCapture();
+    void ClosePlayback();
+    // The playback device was keyed when it opened.
+    bool transmitterKeyed = false;
+
+private:
+    class Events : public WaveListener {
+    public:
+        Events(Terminal& terminal, bool capture) : terminal(terminal), capture(capture) {}
+        void WaveOpened() override;
+        void WaveBufferReturned(WaveBufferPtr buffer) override;
+        void WaveClosed() override;
+        void WaveFailed(const QString& detail) override;
+
+    private:
+        Terminal& terminal;
+        bool capture;
+    };
+
+    NoWaveDevice noDevice;
+    WaveDevice* capture;
+    WaveDevice* playback;
+    Events captureEvents;
+    Events playbackEvents;
+};
+
+}  // namespace vestra

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/keying/SerialLines.h"
+
+#include <QString>
+
+namespace vestra {
+
+class Terminal;
+
+// Transmitter keying: none, the DTR and RTS lines of a serial port, or the
+// companion program that owns the radio interface.
+class Ptt {
+public:
+    // Null lines stand for a machine without serial ports.
+    Ptt(Terminal& terminal, SerialLines* lines);
+    Ptt(const Ptt&) = delete;
+    Ptt& operator=(const Ptt&) = delete;
+
+    // Keying route: 0 none, 1..4 COM1..COM4, 5 companion program.
+    int PttPort = 0;
+
+    void SetPort(int n);
+    void OpenPort();
+    void ClosePort();
+    void KeyOn();
+    void KeyOff();
+    void LaunchKeyingProgram();
+    void CloseKeyingProgram();
+
+    // The device "COMn" stands for: the link of that name in the program
+    // folder when there is one, else /dev/ttyS(n-1).
+    QString DevicePath(int n) const;
+    bool Keyed() const { return keyed; }
+
+private:
+    bool SerialRoute() const { return PttPort >= 1 && PttPort <= 4; }
+    bool CompanionRoute() const { return PttPort == 5; }
+    QString PortName() const { return QStringLiteral("COM%1").arg(PttPort); }
+    void DriveLines(bool high);
+
+    Terminal& terminal;
+    NoSerialLines noLines;
+    SerialLines* lines;
+    bool portOpen = false;
+    bool keyed = false;
+    bool refusalReported = false;
+};
+
+}  // namespace vestra

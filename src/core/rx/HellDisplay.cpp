@@ -1,0 +1,129 @@
+#include "core/rx/HellDisplay.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace vestra {
+
+HellDisplay::HellDisplay() : image(DefaultWidth, DefaultHeight, QImage::Format_RGB32)
+{
+    image.fill(Background);
+}
+
+void HellDisplay::SetSize(int width, int height)
+{
+    image = ResizedKeepingTopLeft(image, width, height, Background);
+    ImageWidth = image.width();
+    ImageHeight = image.height();
+}
+
+HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWrapping)
+{
+    const Canvas canvas = Paint();
+    const int H = ImageHeight;
+    const int W = ImageWidth;
+    const int x = ColumnX;
+    const int r = RowIndex;
+    const int d = big ? 4 * rows : 2 * rows;  // line band
+    const int k = big ? 2 * rows : rows;      // column height
+    const int e = big ? 2 * lineWrapping : lineWrapping;
+    const int width = big ? 2 : 1;
+
+    for (int i = 0; i < width; ++i) {
+        canvas.Set(x + i, H - d - 1, Separator);
+        canvas.Set(x + i, H - d + r, c);
+        canvas.Set(x + width + i, H - k + r, c);
+    }
+    if (x < e) {
+        // The start of a line continues the end of the line above.
+        const int xc = W - e + x + (big ? 3 : 2);
+        for (int i = 0; i < width; ++i) {
+            canvas.Set(xc + i, H - 2 * d - 2, Separator);
+            canvas.Set(xc + i, H - 2 * d - 1 + r, c);
+            canvas.Set(xc + width + i, H - d - k - 1 + r, c);
+        }
+    }
+
+    Step step;
+    if (--RowIndex >= 0) return step;
+    step.columnComplete = true;
+    RowIndex = k - 1;
+    ColumnX += width;
+    if (ColumnX > W - e) {
+        ColumnX = -width;
+        step.scrollRows = d + 1;
+    }
+    return step;
+}
+
+HellDisplay::Step HellDisplay::PaintPixelPair(QRgb low, QRgb high, bool big)
+{
+    const Canvas canvas = Paint();
+    const int H = ImageHeight;
+    const int x = ColumnX;
+    const int r = RowIndex;
+    const int d = big ? 56 : 28;
+    const int k = big ? 28 : 14;
+    const int width = big ? 2 : 1;
+
+    for (int i = 0; i < 2 * width; ++i) canvas.Set(x + i, H - d - 1, Separator);
+    for (int i = 0; i < width; ++i) {
+        canvas.Set(x + i, H - d + r, low);
+        canvas.Set(x + width + i, H - d + r, high);
+        canvas.Set(x + 2 * width + i, H - k + r, low);
+        canvas.Set(x + 3 * width + i, H - k + r, high);
+    }
+
+    Step step;
+    if (--RowIndex >= 0) return step;
+    step.columnComplete = true;
+    RowIndex = k - 1;
+    ColumnX += 2 * width;
+    if (ColumnX > ImageWidth) {
+        ColumnX = -width;
+        step.scrollRows = d + 1;
+    }
+    return step;
+}
+
+HellDisplay::Step HellDisplay::PaintCmtColumn(const float* m)
+{
+    const Canvas canvas = Paint();
+    const int H = ImageHeight;
+    for (int j = 1; j <= 30; ++j) {
+        const double level = ((0.1 * m[j + 1] * 0.25) + (0.1 * m[j]) + (0.1 * m[j - 1] * 0.25)) * 0.5;
+        const int v = std::min(static_cast<int>(std::min(level, 1e6)), 255);
+        canvas.Set(ColumnX, H - j, 0xFF000000 | (0xFFFFFF - static_cast<QRgb>(v) * 0x010101));
+    }
+    canvas.Set(ColumnX, H - 30, Separator);
+
+    Step step;
+    step.columnComplete = true;
+    if (++ColumnX > ImageWidth) {
+        step.scrollRows = 30;
+        ColumnX = 0;
+    }
+    return step;
+}
+
+void HellDisplay::Scroll(int rows)
+{
+    const int H = ImageHeight;
+    rows = std::clamp(rows, 0, H);
+    const qsizetype bpl = image.bytesPerLine();
+    uchar* bits = image.bits();
+    std::memmove(bits, bits + rows * bpl, (H - rows) * bpl);
+    for (int y = H - rows; y < H; ++y) std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), ImageWidth, Background);
+}
+
+QImage ResizedKeepingTopLeft(const QImage& image, int width, int height, QRgb fill)
+{
+    QImage resized(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32);
+    resized.fill(fill);
+    const int copyWidth = std::min(resized.width(), image.width());
+    for (int y = 0; y < std::min(resized.height(), image.height()); ++y)
+        std::memcpy(resized.scanLine(y), image.constScanLine(y), copyWidth * sizeof(QRgb));
+    return resized;
+}
+
+}  // namespace vestra

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/rx/ComplexFir.h"
+
+#include <QString>
+
+#include <cstdint>
+
+namespace vestra {
+
+// Mixes a real half-rate signal (5512.5 samples per second) down to complex
+// baseband around a tuned frequency and low-pass filters it with a filter
+// read from a file chosen by bandwidth and computer-speed class.
+class QuadratureMixer {
+public:
+    explicit QuadratureMixer(int bandwidth) : bandwidth(bandwidth) {}
+
+    static constexpr float PhaseWrap = 100.53096491487338f;  // 32 pi
+
+    // Resets the phase; the step uses 5512 as the sample rate.
+    void SetFrequency(float f);
+    // One input sample; returns 8 times the baseband magnitude.
+    int32_t Process(int32_t x);
+    ComplexFir::LoadResult LoadFilter(const QString& programFolder, int computerSpeed, QString* path, QString* reason);
+
+    int bandwidth;  // 105, 122, 245, 612 or 1102 Hz
+    int32_t sineOut = 0;
+    int32_t cosineOut = 0;
+    int32_t magnitude = 0;
+    float PhaseStep() const { return phaseStep; }
+    float Phase() const { return phase; }
+    const ComplexFir& Fir() const { return filter; }
+
+private:
+    float phase = 0;  // radians, 0 to 32 pi
+    float phaseStep = 0;
+    ComplexFir filter;
+};
+
+// ProgramFolder + "filters/" + bandwidth name + speed suffix; unknown values
+// contribute nothing to the name.
+QString FilterFileName(const QString& programFolder, int bandwidth, int computerSpeed);
+
+}  // namespace vestra

@@ -1,0 +1,24 @@
+#include "core/rx/ReceiveChain.h"
+
+namespace vestra {
+
+ReceiveChain::ReceiveChain()
+    : palette(DefaultPalette()),
+      slantBackup(DefaultPalette()),
+      slowFeldBackup(DefaultPalette()),
+      workBuffer(WorkBufferSize, 128),
+      waterfall(WaterfallDefaultWidth, HellDisplay::DefaultHeight, QImage::Format_RGB32)
+{
+    CmtAnalyzer.Resize(512);
+    WaterfallAnalyzer.Resize(512);
+    waterfall.fill(0xFF000000);
+}
+
+int HalveRate(const uint8_t* bytes, int count, uint8_t* out)
+{
+    const int len = count / 2;
+    for (int i = 0; i < len; ++i) out[i] = static_cast<uint8_t>((bytes[2 * i] + bytes[2 * i + 1] - 256) / 2 + 128);
+    return len;
+}
+
+}  // namespace vestra

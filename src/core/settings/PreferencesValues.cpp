@@ -1,0 +1,202 @@
+#include "core/settings/PreferencesValues.h"
+
+#include "core/terminal/Terminal.h"
+
+#include <limits>
+
+namespace vestra {
+
+namespace {
+
+QStringList DeviceNames(const QString& list)
+{
+    QStringList names = list.split(QStringLiteral("\r\n"));
+    if (!names.isEmpty() && names.last().isEmpty()) names.removeLast();
+    return names;
+}
+
+int WaterfallItem(const Settings& s)
+{
+    if (!s.FFTEnabled) return 2;
+    return s.FFTLog ? 0 : 1;
+}
+
+constexpr IntegerBox ApplyOrder[] = {IntegerBox::MinBuffer,     IntegerBox::CenterFreq,      IntegerBox::CWSpeedWPM,
+                                     IntegerBox::IdleCharacter, IntegerBox::SlantCorrection, IntegerBox::LineWrapping};
+
+}  // namespace
+
+PreferencesValues ReadPreferences(const Terminal& terminal)
+{
+    const Settings& s = terminal.settings;
+    PreferencesValues v;
+    v.callSign = s.CallSign;
+    v.waterfall = WaterfallItem(s);
+    v.computerSpeed = s.ComputerSpeed;
+    v.idleCharacter = QString::number(s.IdleCharacter);
+    v.minBuffer = QString::number(s.MinBuffer);
+    v.lineWrapping = QString::number(s.LineWrapping);
+    v.centerFreq = QString::number(s.CenterFreq);
+    v.slantCorrection = QString::number(s.SlantCorrection);
+    v.slowType = s.SlowType;
+    v.forceUppercase = s.ForceUppercase;
+    v.utcTimeLog = s.UTCTimeLog;
+    v.pttPort = s.PTTPort;
+    v.beepPtt = s.BeepPTT;
+    v.branokProgram = s.BRANOKProgram;
+    v.loadBranok = s.LoadBRANOK;
+    v.closeBranok = s.CloseBRANOK;
+    v.inSoundCard = s.InSoundCard;
+    v.outSoundCard = s.OutSoundCard;
+    v.pskSmooth = s.PSKSmooth;
+    v.cwSpeedWpm = QString::number(s.CWSpeedWPM);
+    v.logProgram = s.LogProgram;
+    v.mixerProgram = s.MixerProgram;
+    v.psk31Program = s.PSK31Program;
+    v.mt63Program = s.MT63Program;
+    v.streamProgram = s.StreamProgram;
+    v.cqString = s.CQString;
+    v.preamble = s.Preamble;
+    v.postamble = s.Postamble;
+    return v;
+}
+
+PreferencesChoices ReadPreferenceChoices(Terminal& terminal)
+{
+    PreferencesChoices c;
+    c.captureDevices = DeviceNames(terminal.ListCaptureDevices());
+    c.playbackDevices = DeviceNames(terminal.ListPlaybackDevices());
+    for (int n = 1; n <= 4; ++n) c.comDevices[n - 1] = terminal.ptt.DevicePath(n);
+    return c;
+}
+
+std::optional<int> StrictInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char(' ')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+')))
+        negative = text[i++] == QLatin1Char('-');
+    int base = 10;
+    if (i < text.size() && text[i] == QLatin1Char('$')) {
+        base = 16;
+        ++i;
+    } else if (i + 1 < text.size() && text[i] == QLatin1Char('0') && text[i + 1].toLower() == QLatin1Char('x')) {
+        base = 16;
+        i += 2;
+    }
+    const QString digits = text.mid(i);
+    if (digits.isEmpty()) return std::nullopt;
+    for (QChar c : digits)
+        if (!(base == 10 ? c.isDigit() && c.unicode() < 128 : QStringLiteral("0123456789abcdefABCDEF").contains(c)))
+            return std::nullopt;
+    bool ok = false;
+    const qlonglong magnitude = digits.toLongLong(&ok, base);
+    if (!ok) return std::nullopt;
+    const qlonglong value = negative ? -magnitude : magnitude;
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+QString IntegerBoxText(const PreferencesValues& values, IntegerBox box)
+{
+    switch (box) {
+        case IntegerBox::MinBuffer:
+            return values.minBuffer;
+        case IntegerBox::CenterFreq:
+            return values.centerFreq;
+        case IntegerBox::CWSpeedWPM:
+            return values.cwSpeedWpm;
+        case IntegerBox::IdleCharacter:
+            return values.idleCharacter;
+        case IntegerBox::SlantCorrection:
+            return values.slantCorrection;
+        case IntegerBox::LineWrapping:
+            return values.lineWrapping;
+    }
+    return {};
+}
+
+std::optional<IntegerBox> FirstInvalidInteger(const PreferencesValues& values)
+{
+    for (IntegerBox box : ApplyOrder)
+        if (!StrictInteger(IntegerBoxText(values, box))) return box;
+    return std::nullopt;
+}
+
+bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
+{
+    // Checked before anything changes: a bad box must not leave half the
+    // preferences applied and the other half lost.
+    if (const auto bad = FirstInvalidInteger(v)) {
+        terminal.Operator().ShowMessage(
+            QStringLiteral("'%1' is not a valid integer value").arg(IntegerBoxText(v, *bad)),
+            QStringLiteral("VESTRA Hellschreiber"), MessageIcon::Error);
+        return false;
+    }
+    const auto integer = [&v](IntegerBox box) { return *StrictInteger(IntegerBoxText(v, box)); };
+    Settings& s = terminal.settings;
+
+    // The keying program is not started from here, whatever LoadBRANOK says.
+    terminal.ptt.ClosePort();
+    s.PTTPort = v.pttPort;
+    terminal.ptt.SetPort(s.PTTPort);
+    terminal.ptt.OpenPort();
+
+    s.BRANOKProgram = v.branokProgram;
+    s.LoadBRANOK = v.loadBranok;
+    s.CloseBRANOK = v.closeBranok;
+
+    s.CallSign = v.callSign;
+    s.ForceUppercase = v.forceUppercase;
+    s.UTCTimeLog = v.utcTimeLog;
+
+    s.MinBuffer = integer(IntegerBox::MinBuffer);
+    s.CenterFreq = integer(IntegerBox::CenterFreq);
+
+    s.FFTEnabled = v.waterfall != 2;
+    s.FFTLog = v.waterfall == 0;
+
+    s.CWSpeedWPM = integer(IntegerBox::CWSpeedWPM);
+
+    if (v.computerSpeed != s.ComputerSpeed) {
+        s.ComputerSpeed = v.computerSpeed;
+        terminal.LoadReceiveFilters();
+    }
+    if (v.pskSmooth != s.PSKSmooth) {
+        s.PSKSmooth = v.pskSmooth;
+        terminal.SetPskSmoothing();
+    }
+    // Neither direction is restarted: the operator starts reception again.
+    if (v.inSoundCard != s.InSoundCard || v.outSoundCard != s.OutSoundCard) {
+        s.InSoundCard = v.inSoundCard;
+        s.OutSoundCard = v.outSoundCard;
+        terminal.StopReceive();
+        terminal.StopTransmit();
+    }
+    terminal.RefreshStatus();
+
+    s.IdleCharacter = integer(IntegerBox::IdleCharacter);
+    s.SlowType = v.slowType;
+
+    s.SlantCorrection = integer(IntegerBox::SlantCorrection);
+    terminal.ApplySlantSetting();
+
+    s.LogProgram = v.logProgram;
+    s.MixerProgram = v.mixerProgram;
+    s.PSK31Program = v.psk31Program;
+    s.MT63Program = v.mt63Program;
+    s.StreamProgram = v.streamProgram;
+    s.CQString = v.cqString;
+    s.Preamble = v.preamble;
+    s.Postamble = v.postamble;
+
+    s.LineWrapping = integer(IntegerBox::LineWrapping);
+    s.BeepPTT = v.beepPtt;
+
+    terminal.View().LayoutMacroButtons();
+    terminal.EditFreqChange();
+    return true;
+}
+
+}  // namespace vestra

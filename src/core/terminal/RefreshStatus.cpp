@@ -1,0 +1,57 @@
+#include "core/terminal/Terminal.h"
+
+#include <QLocale>
+
+namespace vestra {
+
+void Terminal::RefreshStatus()
+{
+    StatusModel& s = status;
+    if (ReceiveRunning) {
+        s.transmitStartEnabled = true;
+        s.transmitStopEnabled = false;
+        s.receiveStartEnabled = false;
+        s.receiveStopEnabled = true;
+        s.startRxDown = true;
+        s.panels[0] = QStringLiteral("RX");
+    } else if (TransmitRunning) {
+        s.receiveStartEnabled = true;
+        s.receiveStopEnabled = false;
+        s.startRxDown = false;
+        s.transmitStartEnabled = false;
+        s.transmitStopEnabled = true;
+        s.panels[0] = PlaybackBuffersQueued == 4 ? QStringLiteral("TX")
+                                                 : QStringLiteral("To go: %1").arg(PlaybackBuffersQueued);
+    } else {
+        s.receiveStartEnabled = true;
+        s.receiveStopEnabled = false;
+        s.startRxDown = false;
+        s.panels[0] = QStringLiteral("Paused");
+    }
+
+    s.logDown = settings.LogState;
+    s.zoomDown = settings.BigDisplay;
+    s.doubleDown = DxMode;
+    s.autoSaveChecked = settings.AutoSaveBitmap;
+    s.pauseChecked = settings.PauseMode;
+
+    const int mode = (OperatingMode >= 0 && OperatingMode < ModeCount) ? OperatingMode : ModeFeld;
+    const ModeInfo& info = ModeTable[mode];
+    s.checkedMode = info.menuCaption ? mode : -1;
+    s.zoomEnabled = true;
+    s.doubleEnabled = info.dxEnabled;
+    s.agcEnabled = info.agcEnabled;
+    const bool msPrefix = mode == ModeFeld && (MeteorScatter == MsSpeed::X5 || MeteorScatter == MsSpeed::X9);
+    s.panels[1] = QStringLiteral("Mode: ") + (msPrefix ? QStringLiteral("MS ") : QString()) +
+                  QString::fromLatin1(info.statusText);
+
+    s.panels[2] = QStringLiteral("Font: ") + settings.FontName;
+    s.panels[3] = QLocale().toString(clock->NowUtc(), QStringLiteral("ddd d MMM - hh:mm:ss")) + QStringLiteral(" UTC");
+    s.agcDown = settings.AGCEnabled;
+    s.panels[4] = OtherCall.isEmpty() ? QStringLiteral("Not in QSO")
+                                      : QStringLiteral("In QSO with: ") + OtherCall + QLatin1Char(' ') + OtherName;
+    s.upperCase = settings.ForceUppercase;
+    view->StatusChanged();
+}
+
+}  // namespace vestra

@@ -1,0 +1,196 @@
+#include "core/terminal/Terminal.h"
+#include "core/text/TextEncoding.h"
+#include "core/tx/Macros.h"
+
+#include <QFile>
+
+#include <algorithm>
+
+namespace vestra {
+
+namespace {
+
+constexpr char Enter = 13;
+constexpr char Space = ' ';
+constexpr char PauseMarker = '*';
+
+// Upper case of a Windows-1252 letter, as the entry line holds it while
+// ForceUppercase is on.
+char UpperCp1252(char ch)
+{
+    const auto b = static_cast<unsigned char>(ch);
+    if ((b >= 'a' && b <= 'z') || (b >= 0xE0 && b <= 0xFE && b != 0xF7)) return static_cast<char>(b - 0x20);
+    switch (b) {
+        case 0x9A:
+            return static_cast<char>(0x8A);
+        case 0x9C:
+            return static_cast<char>(0x8C);
+        case 0x9E:
+            return static_cast<char>(0x8E);
+        case 0xFF:
+            return static_cast<char>(0x9F);
+        default:
+            return ch;
+    }
+}
+
+struct Expansion {
+    QByteArray replacement;
+    QByteArray rest;
+};
+
+// `text` starts with "$" and holds a space at `space`: the token's expansion
+// and the text after the token. A token ends at the first space or at a
+// second "$", and that delimiter stays in the rest.
+Expansion ExpandFrontMacro(Terminal& t, const QByteArray& text, qsizetype space)
+{
+    QByteArray token = text.mid(1, space - 1);
+    qsizetype cut = space;
+    const qsizetype dollar = token.indexOf('$');
+    if (dollar == 0)
+        token.clear();  // "$$": one "$" goes out, the rest of the word is dropped
+    else if (dollar > 0) {
+        cut = 1 + dollar;
+        token.truncate(dollar);
+    }
+    return {ExpandMacroToken(t, token), text.mid(cut)};
+}
+
+// The text as the entry line holds it.
+QByteArray HeldText(const QByteArray& text, bool upperCase)
+{
+    QByteArray held = text;
+    held.removeIf([](char ch) { return ch == 0; });  // a NUL would read as "nothing to send"
+    if (upperCase)
+        for (char& ch : held) ch = UpperCp1252(ch);
+    return held;
+}
+
+}  // namespace
+
+void Terminal::SetTransmitBuffer(const QByteArray& text)
+{
+    const QByteArray held = HeldText(text, settings.ForceUppercase);
+    TransmitBuffer = held;
+    TransmitCaret = static_cast<int>(held.size());
+    View().TransmitBufferChanged();
+}
+
+int Terminal::NextTransmitChar()
+{
+    QByteArray text = TransmitBuffer;
+    const qsizetype n = text.size();
+    if (n == 0) return 0;
+    const qsizetype space = text.indexOf(Space);
+    // A zero idle code would read as "nothing to send" and end the
+    // transmission under the operator's unfinished word; a space stands in.
+    int idle = OperatingMode == ModeCw ? Space : (settings.IdleCharacter & 0xFF);
+    if (idle == 0) idle = Space;
+    // An unfinished word is held back while the operator types it; so is a
+    // macro token that nothing delimits yet.
+    if (space < 0 && (n <= settings.MinBuffer || text.front() == '$')) return idle;
+    SlowTypeColumn = n < 15 && settings.SlowType && !BulkSend;
+    if (text.front() == '$') {
+        // A token that expands to nothing and is followed directly by the
+        // next token ("$CW$QRZ") hands the front to that token at once
+        // instead of sending its "$" as a character.
+        for (;;) {
+            Expansion e = ExpandFrontMacro(*this, text, text.indexOf(Space));
+            text = e.replacement + e.rest;
+            if (!e.replacement.isEmpty() || !e.rest.startsWith('$')) break;
+        }
+        text = HeldText(text, settings.ForceUppercase);
+    }
+    const auto c = static_cast<unsigned char>(text.front());
+    SetTransmitBuffer(text.mid(1));
+    return c;
+}
+
+void Terminal::EditHellKeyPress(char& key)
+{
+    const qsizetype n = TransmitBuffer.size();
+    if (key == Enter) {
+        key = Space;
+        if (n > 0 && TransmitBuffer.front() == PauseMarker) {
+            SetTransmitBuffer(TransmitBuffer.mid(1));
+            TransmitCaret = static_cast<int>(n - 1);
+        }
+        BulkSend = true;
+    }
+    if (n == 0 && key == Space) key = 0;
+    if (!TransmitRunning && key == Space && !TransmitBuffer.startsWith(PauseMarker)) {
+        if (ReceiveRunning && !SatelliteMode) {
+            SwitchPending = true;
+            StopReceive();
+        } else {
+            StartTransmit();
+        }
+    }
+}
+
+void Terminal::TypeTransmitKey(char key)
+{
+    EditHellKeyPress(key);
+    if (key == 0) return;
+    const int caret = std::clamp(TransmitCaret, 0, static_cast<int>(TransmitBuffer.size()));
+    QByteArray text = TransmitBuffer;
+    text.insert(caret, key);
+    SetTransmitBuffer(text);
+    TransmitCaret = caret + 1;
+}
+
+void Terminal::SendString(const QByteArray& text, bool append)
+{
+    const QByteArray queued = text + Space;
+    char key = append ? Space : Enter;
+    SetTransmitBuffer(append ? TransmitBuffer + queued : queued);
+    EditHellKeyPress(key);
+    View().FocusTransmitField();
+    TransmitCaret = static_cast<int>(TransmitBuffer.size());
+    BulkSend = true;
+}
+
+bool Terminal::SendFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) return false;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError) return false;
+    settings.SendFileFolder = fileName;
+    // Each line after a space: line breaks become spaces.
+    QByteArray text;
+    QByteArray normalised = content;
+    normalised.replace("\r\n", "\n").replace('\r', '\n');
+    QList<QByteArray> lines = normalised.split('\n');
+    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+    for (const QByteArray& line : std::as_const(lines)) text += Space + ToCp1252(DecodeSettingsLine(line));
+    SendString(text, true);
+    return true;
+}
+
+void Terminal::ClearTxBuffer()
+{
+    // Only a running transmission is turned round to reception; with none
+    // running, nothing may be left pending that would key the transmitter.
+    if (TransmitRunning) {
+        SwitchPending = true;
+        StopTransmit();
+    }
+    SetTransmitBuffer({});
+}
+
+void Terminal::EndOfTransmission()
+{
+    SwitchPending = true;
+    StopTransmit();
+    BulkSend = false;
+    if (settings.PauseMode) SetTransmitBuffer(QByteArray(1, PauseMarker));
+}
+
+void Terminal::MenuPauseModeClick()
+{
+    settings.PauseMode = !settings.PauseMode;
+    RefreshStatus();
+}
+
+}  // namespace vestra

@@ -1,0 +1,66 @@
+#include "ui/controls/UpDown.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace vestra {
+
+UpDown::UpDown(QLineEdit* buddy, int minimum, int maximum, int step, QWidget* parent)
+    : QWidget(parent), buddy(buddy), minimum(minimum), maximum(maximum), step(step)
+{
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    for (int direction : {+1, -1}) {
+        auto* arrow = new QToolButton(this);
+        arrow->setArrowType(direction > 0 ? Qt::UpArrow : Qt::DownArrow);
+        arrow->setAutoRepeat(true);
+        arrow->setFocusPolicy(Qt::NoFocus);
+        arrow->setFixedSize(16, 11);
+        connect(arrow, &QToolButton::clicked, this, [this, direction] { Step(direction); });
+        layout->addWidget(arrow);
+    }
+    buddy->installEventFilter(this);
+}
+
+bool UpDown::eventFilter(QObject* watched, QEvent* event)
+{
+    // The arrow keys in the field step as the arrows do.
+    if (watched == buddy && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            Step(key == Qt::Key_Up ? +1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void UpDown::Step(int direction)
+{
+    const long long value = static_cast<long long>(LeadingInteger(buddy->text())) + direction * step;
+    const int next = static_cast<int>(std::clamp<long long>(value, minimum, maximum));
+    buddy->setText(QString::number(next));
+    emit buddy->textEdited(buddy->text());
+}
+
+int LeadingInteger(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
+        value = value * 10 + (text[i].unicode() - u'0');
+        if (value > 2147483648LL) break;  // beyond any int: clamp below
+    }
+    if (negative) value = -value;
+    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace vestra

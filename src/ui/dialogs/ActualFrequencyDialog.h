@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/aids/LsbUsbConverter.h"
+
+#include <QDialog>
+
+class QLineEdit;
+
+namespace vestra {
+
+// The actual-frequency calculator: editing one field recomputes the others.
+// Kept for the life of the program, so its values and texts persist.
+class ActualFrequencyDialog : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit ActualFrequencyDialog(QWidget* parent = nullptr);
+
+    // Puts the audio centre frequency (Hz) into the Sidetone field, which
+    // recomputes the dial readings from the actual frequency.
+    void SetSideToneText(float hertz);
+    const LsbUsbConverter& Values() const { return converter; }
+
+private:
+    QLineEdit* AddField(const char* objectName, const char* label, int row);
+    void EditLsbChange();
+    void EditUsbChange();
+    void EditActualChange();
+    void EditSideToneChange();
+    void ReadSideTone();
+    void Write(QLineEdit* first, double firstValue, QLineEdit* second, double secondValue);
+
+    LsbUsbConverter converter;
+    QLineEdit* editLsb;
+    QLineEdit* editUsb;
+    QLineEdit* editActual;
+    QLineEdit* editSideTone;
+};
+
+}  // namespace vestra

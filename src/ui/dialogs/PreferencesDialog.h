@@ -1,0 +1,87 @@
+#pragma once
+
+#include "core/settings/PreferencesValues.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QButtonGroup;
+class QComboBox;
+class QLineEdit;
+class QSlider;
+class QCheckBox;
+class QPushButton;
+
+namespace vestra {
+
+class Terminal;
+
+// Fills the preferences from the settings, runs them modally and applies
+// them on "OK"; true when they were applied.
+bool RunPreferencesDialog(Terminal& terminal, QWidget* parent);
+
+// The preferences window: four pages of controls and the shared "Browse"
+// handler. It knows values, not the terminal.
+class TFormSetup : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFormSetup(QWidget* parent = nullptr);
+
+    void SetChoices(const PreferencesChoices& choices);
+    void SetValues(const PreferencesValues& values);
+    PreferencesValues Values() const;
+    void FocusIntegerBox(IntegerBox box);
+
+    // The open-file dialog, given the folder and file name to start from;
+    // returns the chosen path or an empty text. Replaceable for tests.
+    std::function<QString(const QString& folder, const QString& name)> PickFile;
+
+    void ButtonBrowseLogClick(QPushButton* sender);
+
+private:
+    QWidget* BuildGeneralPage();
+    QWidget* BuildPttPage();
+    QWidget* BuildModesPage();
+    QWidget* BuildToolsPage();
+    QLineEdit* AddIntegerBox(QLineEdit*& box, const char* name);
+    QPushButton* BrowseButton(const char* name, QLineEdit* box);
+    QLineEdit* IntegerBoxEdit(IntegerBox box) const;
+
+    QLineEdit* EditCallSign = nullptr;
+    QButtonGroup* RadioWaterfall = nullptr;
+    QButtonGroup* RadioGroupComputerSpeed = nullptr;
+    QLineEdit* EditIdleCharacter = nullptr;
+    QLineEdit* EditMinBuffer = nullptr;
+    QLineEdit* EditLineWrapping = nullptr;
+    QLineEdit* EditCenterFreq = nullptr;
+    QLineEdit* EditSlantCorrection = nullptr;
+    QCheckBox* CheckBoxSlowType = nullptr;
+    QCheckBox* CheckBoxForceUppercase = nullptr;
+    QCheckBox* CheckBoxUTCTimeLog = nullptr;
+    QButtonGroup* RadioGroupPTT = nullptr;
+    QCheckBox* CheckBoxBeepPTT = nullptr;
+    QLineEdit* EditBRANOK = nullptr;
+    QCheckBox* CheckBoxLoadBRANOK = nullptr;
+    QCheckBox* CheckBoxCloseBRANOK = nullptr;
+    QComboBox* ComboBoxInSoundCard = nullptr;
+    QComboBox* ComboBoxOutSoundCard = nullptr;
+    QSlider* SliderPSKSmooth = nullptr;
+    QLineEdit* EditCWSpeedWPM = nullptr;
+    QLineEdit* EditLogProgram = nullptr;
+    QLineEdit* EditMixerProgram = nullptr;
+    QLineEdit* EditPSK31 = nullptr;
+    QLineEdit* EditMT63 = nullptr;
+    QLineEdit* EditStream = nullptr;
+    QLineEdit* EditCQString = nullptr;
+    QLineEdit* EditPreambleString = nullptr;
+    QLineEdit* EditPostambleString = nullptr;
+    QList<QPair<QPushButton*, QLineEdit*>> browseBoxes;
+    PreferencesValues shown;  // as last set, for radio groups left without a choice
+};
+
+// Where the file picker starts for a box's text: its folder part and its
+// file name part (both empty for an empty box).
+QPair<QString, QString> BrowseStart(const QString& text);
+
+}  // namespace vestra

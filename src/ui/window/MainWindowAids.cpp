@@ -1,0 +1,58 @@
+#include "ui/dialogs/ActualFrequencyDialog.h"
+#include "core/aids/Callbook.h"
+#include "core/aids/FmShift.h"
+#include "ui/window/MainWindow.h"
+
+#include <QAction>
+#include <QInputDialog>
+#include <QMenu>
+
+namespace vestra {
+
+namespace {
+
+// An input box whose Cancel gives back the proposed text, like OK on it.
+QString AskText(QWidget* parent, const QString& caption, const QString& prompt, const QString& proposal)
+{
+    bool ok = false;
+    const QString answer = QInputDialog::getText(parent, caption, prompt, QLineEdit::Normal, proposal, &ok);
+    return ok ? answer : proposal;
+}
+
+}  // namespace
+
+void MainWindow::AddActualFrequencyItem(QMenu* tools)
+{
+    actualFrequencyDialog = new ActualFrequencyDialog(this);
+    tools->addAction(QStringLiteral("&Actual frequency calculator"), QKeySequence(Qt::CTRL | Qt::Key_A), this,
+                     &MainWindow::MenuActualFrequencyClick);
+}
+
+void MainWindow::AddFmShiftAndWhoIsItems(QMenu* tools)
+{
+    tools->addAction(QStringLiteral("FM Shift Tester"), this, &MainWindow::MenuFmShiftTesterClick);
+    tools->addAction(QStringLiteral("&Who is..."), QKeySequence(Qt::CTRL | Qt::Key_W), this,
+                     &MainWindow::MenuWhoIsClick);
+}
+
+void MainWindow::MenuActualFrequencyClick()
+{
+    actualFrequencyDialog->SetSideToneText(terminal.settings.Frequency);
+    actualFrequencyDialog->exec();
+}
+
+void MainWindow::MenuFmShiftTesterClick()
+{
+    const QString answer = AskText(this, QStringLiteral("FM shift tester"),
+                                   QStringLiteral("Insert FM shift divide factor (0 to reset)"), QStringLiteral("4"));
+    ApplyFmShiftAnswer(answer, terminal.transmit.tracer, terminal.Operator());
+}
+
+void MainWindow::MenuWhoIsClick()
+{
+    const QString answer =
+        AskText(this, QStringLiteral("Who is"), QStringLiteral("Type the callsign to find"), terminal.OtherCall);
+    WhoIs(answer, terminal.ProgramFolder + QLatin1String(CallbookFile), terminal.Operator());
+}
+
+}  // namespace vestra

@@ -1,0 +1,216 @@
+#include "ui/dialogs/LoadFontDialog.h"
+#include "ui/window/MainWindow.h"
+#include "ui/dialogs/PreferencesDialog.h"
+#include "ui/window/ProgramCommands.h"
+#include "core/text/TextEncoding.h"
+#include "ui/dialogs/SlantDialog.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+
+namespace vestra {
+
+// Menus hold only the commands that work in this program; the ones that
+// would lead to parts not present are left out rather than shown dead.
+void MainWindow::BuildMenus()
+{
+    BuildFileMenu();
+    BuildModeMenu();
+    BuildTransmitMenu();
+    BuildReceiveMenu();
+    BuildMacroMenu();
+    BuildToolsMenu();
+    programCommands->AddHelpMenu(menuBar());
+}
+
+void MainWindow::BuildFileMenu()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
+    file->addAction(QStringLiteral("&Load font..."), QKeySequence(Qt::CTRL | Qt::Key_F), this,
+                    &MainWindow::MenuLoadfontClick);
+    file->addAction(QStringLiteral("Load &palette..."), QKeySequence(Qt::CTRL | Qt::Key_L), this,
+                    &MainWindow::MenuLoadPaletteClick);
+    file->addAction(QStringLiteral("&Preferences..."), QKeySequence(Qt::CTRL | Qt::Key_P), this,
+                    &MainWindow::MenuPreferencesClick);
+    programCommands->AddFileItems(file);
+    file->addSeparator();
+    file->addAction(QStringLiteral("&Exit"), this, &QWidget::close);
+}
+
+void MainWindow::BuildModeMenu()
+{
+    QMenu* mode = menuBar()->addMenu(QStringLiteral("&Mode"));
+    for (int id = 0; id < static_cast<int>(modeActions.size()); ++id) {
+        QAction* action = mode->addAction(QString::fromLatin1(ModeTable[id].menuCaption));
+        action->setCheckable(true);
+        if (id < ModeCw) action->setShortcut(QKeySequence(Qt::Key_F1 + id));
+        connect(action, &QAction::triggered, this, [this, id] { terminal.SwitchMode(id); });
+        modeActions[id] = action;
+    }
+}
+
+void MainWindow::BuildTransmitMenu()
+{
+    QMenu* transmit = menuBar()->addMenu(QStringLiteral("&Transmit"));
+    transmitStart = transmit->addAction(QStringLiteral("&Start"), this, [this] { terminal.StartTransmit(); });
+    transmitStart->setVisible(false);
+    transmitStop = transmit->addAction(QStringLiteral("St&op"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
+                                       [this] { terminal.StopTransmit(); });
+    transmit->addAction(QStringLiteral("Clear TX buffer"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
+                        [this] { terminal.ClearTxBuffer(); });
+    transmit->addAction(QStringLiteral("Send File..."), QKeySequence(Qt::CTRL | Qt::Key_S), this,
+                        &MainWindow::MenuSendFileClick);
+    transmit->addSeparator();
+    transmit->addAction(QStringLiteral("Send CQ call"), QKeySequence(Qt::Key_F9), this,
+                        [this] { terminal.SendString("$CQ", true); });
+    transmit->addAction(QStringLiteral("Send tune signal"), QKeySequence(Qt::Key_F8), this,
+                        [this] { terminal.SendString("$TUNE", false); });
+    transmit->addAction(QStringLiteral("Send CW ID"), QKeySequence(Qt::Key_F10), this,
+                        [this] { terminal.SendString("$CWID", true); });
+    transmit->addAction(QStringLiteral("Send pre/postamble phrase"), QKeySequence(Qt::Key_F12), this, [this] {
+        const Settings& s = terminal.settings;
+        terminal.SendString(ToCp1252(terminal.TransmitRunning ? s.Postamble : s.Preamble), true);
+    });
+    transmit->addSeparator();
+    satelliteMode = transmit->addAction(QStringLiteral("Satellite mode"), this, [this] {
+        terminal.MenuSatelliteModeClick();
+        SyncCheckMarks();
+    });
+    satelliteMode->setCheckable(true);
+
+    QMenu* meteor = transmit->addMenu(QStringLiteral("&Meteorscatter mode"));
+    const struct {
+        const char* caption;
+        MsSpeed speed;
+    } speeds[] = {{"&Disabled", MsSpeed::Disabled},
+                  {"&1/8X speed (Feld Hell)", MsSpeed::Eighth},
+                  {"&5X speed (Feld Hell)", MsSpeed::X5},
+                  {"&9X speed (Feld Hell)", MsSpeed::X9},
+                  {"1&0X speed (4FSK-Duplo)", MsSpeed::X10}};
+    for (int i = 0; i < 5; ++i) {
+        if (speeds[i].speed == MsSpeed::X10) meteor->addSeparator()->setVisible(false);
+        const MsSpeed speed = speeds[i].speed;
+        QAction* action = meteor->addAction(QString::fromLatin1(speeds[i].caption), this, [this, speed] {
+            terminal.SelectMeteorScatter(speed);
+            SyncCheckMarks();
+        });
+        action->setCheckable(true);
+        meteorScatterActions[i] = action;
+    }
+    // 10X exists but is not offered.
+    meteorScatterActions[4]->setVisible(false);
+}
+
+void MainWindow::BuildReceiveMenu()
+{
+    QMenu* receive = menuBar()->addMenu(QStringLiteral("&Receive"));
+    receiveStart = receive->addAction(QStringLiteral("&Start"), QKeySequence(Qt::CTRL | Qt::Key_R), this,
+                                      [this] { terminal.StartReceive(); });
+    receiveStop = receive->addAction(QStringLiteral("St&op"), this, [this] { terminal.StopReceive(); });
+    receive->addSeparator();
+    receive->addAction(QStringLiteral("Tune to biggest signal"), QKeySequence(Qt::SHIFT | Qt::Key_F12), this,
+                       [this] { terminal.TuneToBiggestSignal(); });
+}
+
+void MainWindow::BuildMacroMenu()
+{
+    QMenu* macro = menuBar()->addMenu(QStringLiteral("M&acro"));
+    for (int i = 0; i < 12; ++i) {
+        const int button = i + 1;
+        macroActions[i] =
+            macro->addAction(QStringLiteral("Button %1").arg(button), QKeySequence(Qt::CTRL | (Qt::Key_F1 + i)), this,
+                             [this, button] { SendMacroButton(button); });
+    }
+}
+
+void MainWindow::BuildToolsMenu()
+{
+    QMenu* tools = menuBar()->addMenu(QStringLiteral("T&ools"));
+    pauseMode = tools->addAction(QStringLiteral("&Pause mode"), this, [this] { terminal.MenuPauseModeClick(); });
+    pauseMode->setCheckable(true);
+    autoSaveBitmaps = tools->addAction(QStringLiteral("Auto &save bitmap snapshots"), this,
+                                       [this](bool checked) { terminal.settings.AutoSaveBitmap = checked; });
+    autoSaveBitmaps->setCheckable(true);
+    tools->addAction(QStringLiteral("Logbook window"), QKeySequence(Qt::Key_F11), this,
+                     &MainWindow::ButtonOtherCallClick);
+    tools->addSeparator();
+    AddActualFrequencyItem(tools);
+    slantCorrection =
+        tools->addAction(QStringLiteral("&Slant correction mode"), this, &MainWindow::MenuSlantCorrectionClick);
+    slantCorrection->setCheckable(true);
+    slowFeld = tools->addAction(QStringLiteral("Slow&Feld beacon receiver"), this, [this] {
+        terminal.MenuSlowFeldClick();
+        SyncCheckMarks();
+    });
+    slowFeld->setCheckable(true);
+    programCommands->AddToolsItems(tools);
+    AddFmShiftAndWhoIsItems(tools);
+}
+
+void MainWindow::MenuLoadfontClick()
+{
+    Settings& s = terminal.settings;
+    LoadFontDialog dialog({s.FontName, s.FontSize, s.FontBold}, this);
+    if (dialog.exec() != QDialog::Accepted) return;
+    const FontChoice choice = dialog.Choice();
+    s.FontName = choice.name;
+    s.FontSize = choice.size;
+    s.FontBold = choice.bold;
+    s.FontCharset = 0;  // Latin (ANSI) faces only
+    ApplyTransmitFont();
+    terminal.RefreshStatus();
+}
+
+void MainWindow::MenuLoadPaletteClick()
+{
+    if (paletteFolder.isEmpty()) paletteFolder = terminal.ProgramFolder + QStringLiteral("Palettes");
+    const QString path = QFileDialog::getOpenFileName(this, QStringLiteral("Load palette"), paletteFolder,
+                                                      QStringLiteral("Palette file (*.pal)"));
+    if (path.isEmpty()) return;
+    terminal.settings.Palette = path;
+    terminal.LoadPalette(path);
+}
+
+void MainWindow::MenuPreferencesClick()
+{
+    RunPreferencesDialog(terminal, this);
+}
+
+void MainWindow::MenuSendFileClick()
+{
+    QString preset = terminal.settings.SendFileFolder;
+    preset.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Send File"), preset);
+    if (name.isEmpty()) return;
+    if (!terminal.SendFile(name))
+        terminal.Operator().ShowMessage(QStringLiteral("Cannot read the file ") + QDir::toNativeSeparators(name) +
+                                            QStringLiteral("; nothing was queued."),
+                                        QStringLiteral("Send File"), MessageIcon::Error);
+}
+
+// Entering shows the dialog; leaving closes it, and the dialog's closing
+// leaves the mode, however it was closed.
+void MainWindow::MenuSlantCorrectionClick()
+{
+    if (!terminal.SlantCorrectionMode) {
+        terminal.MenuSlantCorrectionClick();
+        SyncCheckMarks();
+        slantDialog->show();
+        return;
+    }
+    if (slantDialog->isVisible())
+        slantDialog->close();
+    else
+        SlantDialogClosed();
+}
+
+void MainWindow::SlantDialogClosed()
+{
+    if (terminal.SlantCorrectionMode) terminal.MenuSlantCorrectionClick();
+    SyncCheckMarks();
+}
+
+}  // namespace vestra

@@ -1,0 +1,167 @@
+// Runs the PortAudio layer and the streaming state machine against a real
+// sound server (started by with-pulseaudio.sh): what the terminal plays must
+// come out of the sink byte for byte, and what is fed into the source must
+// reach the receive chain unchanged and in order.
+#include "support/AudioFakes.h"
+#include "core/audio/PortAudioDevice.h"
+#include "support/Fakes.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace vestra::test {
+namespace {
+
+bool WaitUntil(const std::function<bool()>& done, int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void Pause(int ms)
+{
+    WaitUntil([] { return false; }, ms);
+}
+
+// Noise-like bytes, never 128 at either end, so silence around them trims off.
+std::vector<uint8_t> Signal(uint32_t seed, size_t length)
+{
+    std::vector<uint8_t> bytes(length);
+    for (uint8_t& b : bytes) {
+        seed = seed * 1664525u + 1013904223u;
+        b = static_cast<uint8_t>(seed >> 24);
+    }
+    bytes.front() = 40;
+    bytes.back() = 220;
+    return bytes;
+}
+
+std::vector<uint8_t> TrimSilence(const QByteArray& raw)
+{
+    std::vector<uint8_t> bytes(raw.begin(), raw.end());
+    const auto first = std::find_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 128; });
+    const auto last = std::find_if(bytes.rbegin(), bytes.rend(), [](uint8_t b) { return b != 128; }).base();
+    return first < last ? std::vector<uint8_t>(first, last) : std::vector<uint8_t>{};
+}
+
+QStringList RawFormat()
+{
+    return {"--format=u8", "--rate=11025", "--channels=1", "--raw"};
+}
+
+class RealStack : public ::testing::Test {
+public:
+    RealStack()
+    {
+        t.settings.InSoundCard = -1;
+        t.settings.OutSoundCard = -1;
+        t.streaming.receiveTap = [this](const uint8_t* bytes, int count, bool fromCapture) {
+            if (fromCapture) captured.insert(captured.end(), bytes, bytes + count);
+        };
+    }
+
+    FakeOperator op;
+    PortAudioDevice capture{PortAudioDevice::Direction::Capture};
+    PortAudioDevice playback{PortAudioDevice::Direction::Playback};
+    Terminal t{TerminalPorts{&op, nullptr, nullptr, &capture, &playback}};
+    std::vector<uint8_t> captured;
+};
+
+TEST_F(RealStack, DevicesAreListed)
+{
+    EXPECT_GE(capture.DeviceCount(), 1);
+    EXPECT_GE(playback.DeviceCount(), 1);
+    EXPECT_TRUE(t.ListPlaybackDevices().endsWith("\r\n"));
+}
+
+// Typed text through the real transmit chain. Frequency shift keying keeps
+// a carrier on between and after the letters, so no end of the transmission
+// hides in the silence trimmed off the recording.
+TEST_F(RealStack, WholeTransmissionLeavesTheSinkByteForByte)
+{
+    const QByteArray text = "CQ DE VESTRA";
+    Terminal reference;
+    reference.OperatingMode = t.OperatingMode = ModeFsk245;
+    reference.SendString(text, false);
+    std::vector<uint8_t> sent, character;
+    while (reference.ProduceTransmitBuffer(character)) sent.insert(sent.end(), character.begin(), character.end());
+    ASSERT_GT(sent.size(), 11025u);
+    ASSERT_TRUE(sent.front() != 128 && sent.back() != 128);
+
+    QProcess recorder;
+    recorder.start("parec", QStringList{"--device=vestra_tx.monitor", "--latency-msec=20"} + RawFormat());
+    ASSERT_TRUE(recorder.waitForStarted());
+    Pause(500);
+
+    bool wasRunning = false;
+    t.SendString(text, false);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            wasRunning |= t.TransmitRunning;
+            return wasRunning && !t.TransmitRunning;
+        },
+        30000));
+    EXPECT_FALSE(playback.Converting());
+    Pause(500);
+    recorder.terminate();
+    recorder.waitForFinished();
+    EXPECT_TRUE(op.messages.empty());
+
+    const std::vector<uint8_t> heard = TrimSilence(recorder.readAllStandardOutput());
+    ASSERT_EQ(heard.size(), sent.size());
+    EXPECT_TRUE(heard == sent);
+}
+
+TEST_F(RealStack, CapturedSignalReachesTheReceiveChainInOrder)
+{
+    t.StartReceive();
+    ASSERT_TRUE(WaitUntil([&] { return t.ReceiveRunning; }, 5000));
+    EXPECT_FALSE(capture.Converting());
+    Pause(300);
+
+    const std::vector<uint8_t> fed = Signal(99, 11025 * 3);
+    QTemporaryFile file;
+    ASSERT_TRUE(file.open());
+    file.write(reinterpret_cast<const char*>(fed.data()), static_cast<qint64>(fed.size()));
+    file.close();
+    QProcess player;
+    player.setStandardInputFile(file.fileName());
+    player.start("pacat", QStringList{"--playback", "--device=vestra_rx"} + RawFormat());
+    ASSERT_TRUE(player.waitForStarted());
+    ASSERT_TRUE(WaitUntil([&] { return player.state() == QProcess::NotRunning; }, 20000));
+    Pause(1500);
+
+    t.StopReceive();
+    ASSERT_TRUE(WaitUntil([&] { return !t.ReceiveRunning; }, 5000));
+    EXPECT_EQ(t.CaptureBuffersQueued, 0);
+    EXPECT_TRUE(op.messages.empty());
+
+    const auto at = std::search(captured.begin(), captured.end(), fed.begin(), fed.end());
+    ASSERT_NE(at, captured.end()) << "the fed signal did not arrive whole and in order";
+    EXPECT_TRUE(std::all_of(captured.begin(), at, [](uint8_t b) { return b == 128; }));
+    EXPECT_TRUE(std::all_of(at + static_cast<long>(fed.size()), captured.end(), [](uint8_t b) { return b == 128; }));
+}
+
+}  // namespace
+}  // namespace vestra::test
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

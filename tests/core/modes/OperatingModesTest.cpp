@@ -1,0 +1,98 @@
+#include "support/RxFixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace vestra::test {
+namespace {
+
+int TapsOfFile(const char* name)
+{
+    QFile f(QStringLiteral(VESTRA_BINARY_DIR "/filters/") + QString::fromLatin1(name));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << name;
+    return f.readLine().trimmed().mid(6).toInt();
+}
+
+TEST_F(RxFixture, MeteorScatterSpeedsSwapTheFeldAndPsk245Filters)
+{
+    const struct {
+        MsSpeed speed;
+        int samplesPerPixel;
+        int bandwidth;
+        const char* feldFile;
+        const char* psk245File;
+    } cases[] = {
+        {MsSpeed::X5, 9, 612, "612HZ_pentium200.fir", "612HZ_pentium200.fir"},
+        {MsSpeed::X9, 5, 1102, "1102HZ_pentium200.fir", "1102HZ_pentium200.fir"},
+        {MsSpeed::Eighth, 360, 122, "122HZ_pentium200.fir", "245HZ_pentium200.fir"},
+        {MsSpeed::Disabled, 45, 122, "122HZ_pentium200.fir", "245HZ_pentium200.fir"},
+    };
+    for (const auto& c : cases) {
+        t.SelectMeteorScatter(c.speed);
+        EXPECT_EQ(t.OperatingMode, ModeFeld);
+        EXPECT_EQ(t.SamplesPerPixel, c.samplesPerPixel);
+        EXPECT_EQ(t.receive.FeldMixer.bandwidth, c.bandwidth);
+        EXPECT_EQ(t.receive.FeldMixer.Fir().Taps(), TapsOfFile(c.feldFile));
+        EXPECT_EQ(t.receive.Psk245Mixer.Fir().Taps(), TapsOfFile(c.psk245File));
+        t.SwitchMode(ModePsk245);  // the selection holds across mode changes
+        EXPECT_EQ(t.receive.Psk245Mixer.Fir().Taps(), TapsOfFile(c.psk245File));
+    }
+    EXPECT_TRUE(op.messages.empty());
+    t.SelectMeteorScatter(MsSpeed::X10);
+    EXPECT_EQ(t.OperatingMode, ModeMsDuplo);
+}
+
+TEST_F(RxFixture, MissingFiltersAreReportedOncePerMixerPerLoad)
+{
+    QTemporaryDir empty;
+    t.SetProgramFolder(empty.path());
+    const Terminal& c = t;
+    const int feldTaps = c.receive.FeldMixer.Fir().Taps();
+    t.SwitchMode(ModeFeld);
+    ASSERT_EQ(op.messages.size(), 6u);
+    EXPECT_EQ(op.messages[0].text, QStringLiteral("Cannot load the filter ") + t.ProgramFolder +
+                                       QStringLiteral("filters/122HZ_pentium200.fir"));
+    EXPECT_EQ(op.messages[0].caption, QStringLiteral("Load FIR filter"));
+    EXPECT_EQ(op.messages[0].icon, MessageIcon::Error);
+    EXPECT_EQ(c.receive.FeldMixer.Fir().Taps(), feldTaps);  // reception goes on with the old filter
+    op.messages.clear();
+    t.SelectMeteorScatter(MsSpeed::X5);
+    EXPECT_EQ(op.messages.size(), 2u);
+}
+
+TEST_F(RxFixture, TuningSetsEveryMixerAndTheMarkers)
+{
+    t.SwitchMode(ModeDuplo);
+    t.SetEditFreqText(QStringLiteral("1500"));
+    const double step = 2 * std::numbers::pi / 5512;
+    EXPECT_NEAR(t.receive.DuploLowMixer.PhaseStep(), 1500 * step, 1e-5);
+    EXPECT_NEAR(t.receive.DuploHighMixer.PhaseStep(), 1745 * step, 1e-5);
+    EXPECT_NEAR(t.receive.CmtMixer.PhaseStep(), 1500 * step, 1e-5);
+    EXPECT_EQ(t.SpectrumUpperMarker, 1745);
+    EXPECT_EQ(t.SpectrumLowerMarker, 1500);
+    for (const char* refused : {"100", "2700", "x"}) {
+        t.SetEditFreqText(QString::fromLatin1(refused));
+        EXPECT_EQ(t.settings.Frequency, 1500) << refused;
+    }
+    t.SetEditFreqText(QStringLiteral("100.5"));
+    EXPECT_EQ(t.settings.Frequency, 100.5f);
+    t.SwitchMode(ModeMsDuplo);  // markers stay where they were
+    EXPECT_EQ(t.SpectrumUpperMarker, 100.5f + 245);
+}
+
+TEST_F(RxFixture, PskSmoothingLengths)
+{
+    const struct {
+        int smooth;
+        int length;
+    } cases[] = {{10, 52}, {40, 13}, {25, 20}, {0, 52}, {1000, 13}};
+    for (const auto& c : cases) {
+        t.settings.PSKSmooth = c.smooth;
+        t.SetPskSmoothing();
+        EXPECT_EQ(t.receive.Psk105Smoother.Length(), c.length) << c.smooth;
+        EXPECT_EQ(t.receive.Psk245Smoother.Length(), 20);
+    }
+}
+
+}  // namespace
+}  // namespace vestra::test

@@ -1,0 +1,208 @@
+#include "core/rx/AgcStage.h"
+#include "core/rx/ComplexFir.h"
+#include "core/rx/QuadratureMixer.h"
+#include "core/rx/RcSmoother.h"
+#include "core/rx/ReceiveChain.h"
+#include "core/rx/Analyzer.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+namespace vestra {
+namespace {
+
+TEST(HalveRate, AveragesPairsTowardTheMiddle)
+{
+    const struct {
+        uint8_t b0, b1, expected;
+    } cases[] = {{0, 255, 128},   {0, 1, 1},       {254, 255, 254}, {0, 0, 0},
+                 {255, 255, 255}, {128, 129, 128}, {127, 128, 128}};
+    for (const auto& c : cases) {
+        const uint8_t in[] = {c.b0, c.b1};
+        uint8_t out = 77;
+        EXPECT_EQ(HalveRate(in, 2, &out), 1);
+        EXPECT_EQ(out, c.expected) << int(c.b0) << " " << int(c.b1);
+    }
+    std::vector<uint8_t> block(769, 128), out(400);
+    EXPECT_EQ(HalveRate(block.data(), 1, out.data()), 0);
+    EXPECT_EQ(HalveRate(block.data(), 769, out.data()), 384);
+}
+
+TEST(ComplexFir, DelayLineReturnsTheInputsOfNMinusOneCallsEarlier)
+{
+    for (int n : {2, 53}) {
+        ComplexFir line;
+        line.SetLength(n);
+        for (int i = 1; i <= 200; ++i) {
+            line.Delay(static_cast<float>(i), static_cast<float>(-i));
+            const float expected = i > n - 1 ? static_cast<float>(i - (n - 1)) : 0.0f;
+            ASSERT_EQ(line.OutA(), expected) << "length " << n << " call " << i;
+            ASSERT_EQ(line.OutB(), -expected);
+        }
+    }
+}
+
+QString WriteFile(const QTemporaryDir& dir, const char* name, const QByteArray& text)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    f.write(text);
+    return path;
+}
+
+TEST(ComplexFir, FilterMeetsTheOldestInputWithTheFirstCoefficient)
+{
+    QTemporaryDir dir;
+    ComplexFir fir;
+    fir.Filter(5, 5);
+    EXPECT_EQ(fir.OutA(), 0);  // no taps: no output
+    ASSERT_EQ(fir.Load(WriteFile(dir, "f.fir", "NTaps=3\r\n1\r\n10\r\n100\r\n")), ComplexFir::LoadResult::Loaded);
+    // Inputs 1, 2, 3: the newest (3) meets coefficient 100.
+    const float expected[] = {100, 210, 321, 432};
+    for (int i = 0; i < 4; ++i) {
+        fir.Filter(static_cast<float>(i + 1), static_cast<float>(-(i + 1)));
+        EXPECT_EQ(fir.OutA(), expected[i]);
+        EXPECT_EQ(fir.OutB(), -expected[i]);
+    }
+}
+
+TEST(ComplexFir, DamagedOrMissingFilesKeepThePreviousFilter)
+{
+    QTemporaryDir dir;
+    ComplexFir fir;
+    ASSERT_EQ(fir.Load(WriteFile(dir, "good.fir", "NTaps=2\n0.5\n  .25e1 trailing words\n")),
+              ComplexFir::LoadResult::Loaded);
+    EXPECT_EQ(fir.Coefficient(1), 2.5f);
+
+    QByteArray many = "NTaps=513\n";
+    for (int i = 0; i < 513; ++i) many += "1\n";
+    const struct {
+        const char* name;
+        QByteArray text;
+        ComplexFir::LoadResult result;
+    } cases[] = {
+        {"missing.fir", QByteArray(), ComplexFir::LoadResult::Missing},
+        {"text.fir", "NTaps=three\n1\n2\n3\n", ComplexFir::LoadResult::Damaged},
+        {"nokey.fir", "1\n2\n", ComplexFir::LoadResult::Damaged},
+        {"zero.fir", "NTaps=0\n", ComplexFir::LoadResult::Damaged},
+        {"short.fir", "NTaps=4\n1\n2\n3\n", ComplexFir::LoadResult::Damaged},
+        {"long.fir", many, ComplexFir::LoadResult::Damaged},
+        {"nan.fir", "NTaps=2\n1\nnan\n", ComplexFir::LoadResult::Damaged},
+    };
+    for (const auto& c : cases) {
+        const QString path = c.result == ComplexFir::LoadResult::Missing ? dir.filePath(QString::fromLatin1(c.name))
+                                                                         : WriteFile(dir, c.name, c.text);
+        QString reason;
+        EXPECT_EQ(fir.Load(path, &reason), c.result) << c.name;
+        EXPECT_EQ(fir.Taps(), 2) << c.name;
+        EXPECT_EQ(fir.Coefficient(0), 0.5f) << c.name;
+        if (c.result == ComplexFir::LoadResult::Damaged) {
+            EXPECT_FALSE(reason.isEmpty()) << c.name;
+        }
+    }
+}
+
+TEST(QuadratureMixer, OscillatorStepAndWrap)
+{
+    QuadratureMixer mixer(122);
+    EXPECT_EQ(mixer.Process(100), 0);  // no filter loaded
+    mixer.SetFrequency(1300);
+    EXPECT_NEAR(mixer.PhaseStep(), 2 * std::numbers::pi * 1300 / 5512, 1e-6);
+    float highest = 0;
+    for (int i = 0; i < 1000; ++i) {
+        mixer.Process(1);
+        highest = std::max(highest, mixer.Phase());
+        EXPECT_EQ(mixer.magnitude, 0);
+    }
+    EXPECT_LE(highest, QuadratureMixer::PhaseWrap);
+    EXPECT_GT(highest, QuadratureMixer::PhaseWrap - mixer.PhaseStep());
+}
+
+TEST(QuadratureMixer, FilterFileNames)
+{
+    const struct {
+        int bandwidth, speed;
+        const char* name;
+    } cases[] = {{122, 2, "/p/filters/122HZ_pentium200.fir"},
+                 {105, 0, "/p/filters/105HZ_486.fir"},
+                 {1102, 1, "/p/filters/1102HZ_pentium100.fir"},
+                 {100, 0, "/p/filters/_486.fir"},
+                 {122, 3, "/p/filters/122HZ"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(FilterFileName(QStringLiteral("/p/"), c.bandwidth, c.speed), QString::fromLatin1(c.name));
+}
+
+TEST(AgcStage, AttackReleaseAndClamping)
+{
+    AgcStage fresh;
+    for (int v : {0, 17, 128, 255}) EXPECT_EQ(fresh.Process(v), v);  // identity while the range is full
+
+    AgcStage clamped;
+    EXPECT_EQ(clamped.Process(-40), 0);
+    EXPECT_EQ(clamped.Process(900), 255);
+    EXPECT_EQ(clamped.low, 0);
+    EXPECT_EQ(clamped.high, 255);
+
+    AgcStage constant;
+    constant.release = 1;  // the range narrows at every input
+    int out = 255;
+    for (int i = 0; i < 400; ++i) out = constant.Process(100);
+    EXPECT_LE(constant.high - constant.low, 4);
+    EXPECT_LT(out, 128);
+
+    // A weak signal between 100 and 120 is stretched toward full scale.
+    AgcStage weak;
+    weak.release = 1;
+    for (int i = 0; i < 400; ++i) weak.Process(i % 2 ? 100 : 120);
+    EXPECT_GT(weak.Process(120), 200);
+    EXPECT_LT(weak.Process(100), 50);
+}
+
+TEST(RcSmoother, AveragesOverItsLength)
+{
+    RcSmoother smoother;
+    smoother.SetLength(4);
+    const int rising[] = {25, 50, 75, 100, 100};
+    for (int expected : rising) EXPECT_EQ(smoother.Process(100), expected);
+    smoother.SetLength(3);
+    EXPECT_EQ(smoother.Process(-5), -1);  // -5 / 3 truncates toward zero
+    smoother.SetLength(0);                // taken as 1: no division by zero
+    EXPECT_EQ(smoother.Length(), 1);
+    EXPECT_EQ(smoother.Process(42), 42);
+}
+
+TEST(SpectrumAnalyzer, MagnitudesIndexAndScale)
+{
+    constexpr int N = 512;
+    SpectrumAnalyzer a;
+    EXPECT_FALSE(a.Resize(500));
+    EXPECT_FALSE(a.Resize(8192));
+    ASSERT_TRUE(a.Resize(N));
+    EXPECT_EQ(a.Bits(), 9);
+    // A complex exponential k bins up: |Z(k)| = amplitude * sum of the window = amplitude * N.
+    const int k = 40;
+    for (int n = 0; n < N; ++n) {
+        const double phase = 2 * std::numbers::pi * k * n / N;
+        a.Push(static_cast<float>(10 * std::cos(phase)), static_cast<float>(10 * std::sin(phase)));
+    }
+    EXPECT_FALSE(a.overload);
+    a.ComputeSpectrum();
+    EXPECT_NEAR(a.magnitudes[N / 2 - k], 10.0 * N, 1.0);
+    EXPECT_NEAR(a.magnitudes[N / 2 - k - 1], 5.0 * N, 1.0);  // the window's neighbouring bin: half
+    EXPECT_LT(a.magnitudes[N / 2 + k], 1.0);
+    // A real tone appears above N/2 at its frequency, half the amplitude per side.
+    for (int n = 0; n < N; ++n) a.Push(static_cast<float>(100 * std::cos(2 * std::numbers::pi * k * n / N)), 0);
+    a.ComputeSpectrum();
+    EXPECT_NEAR(a.magnitudes[N / 2 + k], 50.0 * N, 5.0);
+    a.Push(-127, 0);
+    EXPECT_TRUE(a.overload);
+}
+
+}  // namespace
+}  // namespace vestra

@@ -1,0 +1,277 @@
+#include "support/RxFixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace vestra::test {
+namespace {
+
+constexpr QRgb Black = 0xFF000000;
+constexpr QRgb White = 0xFFFFFFFF;
+constexpr QRgb Grey = 0xFF808080;
+
+struct DisplayFixture : RxFixture {
+    QRgb At(int x, int y) const { return t.HellImage().pixel(x, y); }
+    void PaintColumn(int v, int rows = 14)
+    {
+        for (int i = 0; i < rows; ++i) t.PaintPixel(v);
+    }
+};
+
+TEST_F(DisplayFixture, NormalLinesWrapAt489PixelsWithAZoneOf14)
+{
+    t.StartHellImage(489, 100);
+    const int h = 100;
+    HellDisplay& d = t.receive.display;
+    d.ColumnX = 474;
+    d.RowIndex = 13;
+    PaintColumn(255);
+    EXPECT_EQ(d.ColumnX, 475);  // 475 is still on this line
+    PaintColumn(255);
+    EXPECT_EQ(d.ColumnX, -1);  // passing 475 starts a new line
+    EXPECT_EQ(d.RowIndex, 13);
+    // The line moved up by 29 rows: its last upper copy at x = 475.
+    EXPECT_EQ(At(475, h - 57), Black);
+    EXPECT_EQ(At(475, h - 44), Black);
+    EXPECT_EQ(At(475, h - 20), White);
+
+    PaintColumn(255);  // x = -1: only its lower copy (x = 0) is on this line
+    EXPECT_EQ(At(0, h - 14), Black);
+    EXPECT_EQ(At(0, h - 1), Black);
+    // ... and it continues the line above from x' = 489 - 14 - 1 + 2 = 476.
+    EXPECT_EQ(At(476, h - 58), Grey);
+    EXPECT_EQ(At(476, h - 57), Black);
+    EXPECT_EQ(At(476, h - 44), Black);
+    EXPECT_EQ(At(477, h - 43), Black);
+    EXPECT_EQ(At(477, h - 30), Black);
+    EXPECT_EQ(At(478, h - 57), White);
+
+    for (int column = 0; column < 13; ++column)  // x = 0 .. 12
+        PaintColumn(0);
+    PaintColumn(255);  // x = 13, the last column of the zone: x' = 490 is off the picture
+    EXPECT_EQ(d.ColumnX, 14);
+    EXPECT_EQ(At(13, h - 28), Black);
+    PaintColumn(255);  // x = 14: no continuation
+    EXPECT_EQ(At(488, h - 57), White);
+}
+
+TEST_F(DisplayFixture, BigDisplayPaintsTwoWidePixelsInA57RowLine)
+{
+    t.settings.BigDisplay = true;
+    const int h = H();
+    HellDisplay& d = t.receive.display;
+    d.ColumnX = 40;
+    d.RowIndex = 5;
+    t.PaintPixel(255);
+    for (int x : {40, 41}) EXPECT_EQ(At(x, h - 57), Grey);
+    for (int x : {40, 41}) EXPECT_EQ(At(x, h - 56 + 5), Black);
+    for (int x : {42, 43}) EXPECT_EQ(At(x, h - 28 + 5), Black);
+    EXPECT_EQ(At(44, h - 28 + 5), White);
+    d.RowIndex = 0;
+    t.PaintPixel(0);
+    EXPECT_EQ(d.ColumnX, 42);
+    EXPECT_EQ(d.RowIndex, 27);
+}
+
+TEST_F(DisplayFixture, DuploPairsSitSideBySideAndWrapAtTheFullWidth)
+{
+    t.StartHellImage(100, 100);
+    const int h = 100;
+    HellDisplay& d = t.receive.display;
+    d.ColumnX = 20;
+    d.RowIndex = 3;
+    t.PaintPixelPair(255, 0);
+    EXPECT_EQ(At(20, h - 29), Grey);
+    EXPECT_EQ(At(21, h - 29), Grey);
+    EXPECT_EQ(At(20, h - 25), Black);  // low tone, upper copy
+    EXPECT_EQ(At(22, h - 11), Black);  // low tone, lower copy
+    EXPECT_EQ(At(21, h - 25), White);  // high tone
+    EXPECT_EQ(At(23, h - 11), White);
+
+    d.ColumnX = 98;
+    d.RowIndex = 0;
+    t.PaintPixelPair(0, 0);
+    EXPECT_EQ(d.ColumnX, 100);  // the full width is still this line
+    for (int i = 0; i < 14; ++i) t.PaintPixelPair(0, 0);
+    EXPECT_EQ(d.ColumnX, -1);
+}
+
+TEST_F(DisplayFixture, ValuesBeyondTheScaleUseTheEndEntries)
+{
+    const int h = H();
+    HellDisplay& d = t.receive.display;
+    const struct {
+        int value;
+        QRgb colour;
+    } cases[] = {{1000, Black}, {255, Black}, {0, White}, {-5, White}, {128, qRgb(127, 127, 127)}};
+    for (const auto& c : cases) {
+        d.ColumnX = 50;
+        d.RowIndex = 7;
+        t.PaintPixel(c.value);
+        EXPECT_EQ(At(50, h - 28 + 7), c.colour) << c.value;
+    }
+}
+
+TEST_F(DisplayFixture, CmtColumnIsThirtyRowsOfSpectrum)
+{
+    const int h = H();
+    auto& m = t.receive.CmtAnalyzer.magnitudes;
+    std::fill(m.begin(), m.end(), 0.0f);
+    m[240 + 10] = 1000;  // row 10: 0.1 * 1000 * 0.5 = 50; rows 9 and 11: 12
+    t.receive.display.ColumnX = 7;
+    t.PaintCmtColumn();
+    EXPECT_EQ(At(7, h - 10), qRgb(205, 205, 205));
+    EXPECT_EQ(At(7, h - 9), qRgb(243, 243, 243));
+    EXPECT_EQ(At(7, h - 11), qRgb(243, 243, 243));
+    EXPECT_EQ(At(7, h - 1), White);
+    EXPECT_EQ(At(7, h - 30), Grey);
+    EXPECT_EQ(t.receive.display.ColumnX, 8);
+}
+
+TEST_F(DisplayFixture, AutomaticSnapshotsOncePerScreenful)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Snapshots"));
+    t.SetProgramFolder(folder.path());
+    t.StartHellImage(200, 100);
+    const struct {
+        bool autoSave;
+        int expectedLines;
+        int files;
+    } steps[] = {{false, 71, 0}, {false, 42, 0}, {false, 100, 0},  // 29 > 13: reset, nothing saved
+                 {true, 71, 0},  {true, 42, 0},  {true, 100, 1}};
+    for (const auto& s : steps) {
+        t.settings.AutoSaveBitmap = s.autoSave;
+        t.CheckAutoSnapshot(29);
+        EXPECT_EQ(t.receive.display.LinesUntilSnapshot, s.expectedLines);
+        EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Snapshots"))).entryList(QDir::Files).size(), s.files);
+    }
+    const QImage saved(folder.filePath(QStringLiteral("Snapshots/12-Dec-26 17.30.05.bmp")));
+    EXPECT_EQ(saved.size(), QSize(200, 100));
+}
+
+TEST_F(DisplayFixture, SnapshotWithoutTheFolderIsReported)
+{
+    QTemporaryDir folder;
+    t.SetProgramFolder(folder.path());
+    op.answer = true;
+    t.ButtonSnapClick();
+    ASSERT_EQ(op.questions.size(), 1u);
+    EXPECT_EQ(op.questions[0].text, QStringLiteral("Take a snapshot of current display?"));
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_TRUE(op.messages[0].text.startsWith(QStringLiteral("Cannot save the snapshot ") + folder.path()));
+    EXPECT_EQ(op.messages[0].caption, QStringLiteral("Snapshot"));
+    EXPECT_EQ(op.messages[0].icon, MessageIcon::Error);
+}
+
+QString WritePalette(const QTemporaryDir& dir, const char* name, int lines, int redLine, const char* badLine = nullptr)
+{
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    for (int i = 0; i < lines; ++i) {
+        if (badLine && i == 3)
+            f.write(badLine);
+        else if (i == redLine)
+            f.write("255 0 0\r\n");
+        else
+            f.write(QByteArray::number(i) + " " + QByteArray::number(i) + " " + QByteArray::number(i) + "\r\n");
+    }
+    return path;
+}
+
+TEST_F(DisplayFixture, Palettes)
+{
+    const Palette& p = t.receive.palette;
+    EXPECT_EQ(p[0], 0xFFFFFFu);
+    EXPECT_EQ(p[255], 0x000000u);
+    Palette red;
+    BuildGradient(red, 255, 0, 0);
+    EXPECT_EQ(red[255], 0x0000FFu);  // colour reference: red in the low byte
+    EXPECT_EQ(ToRgb(red[128]), qRgb(255, 127, 127));
+
+    QTemporaryDir dir;
+    t.LoadPalette(WritePalette(dir, "good.pal", 300, 200));
+    EXPECT_EQ(ToRgb(p[200]), qRgb(255, 0, 0));
+    EXPECT_EQ(ToRgb(p[10]), qRgb(10, 10, 10));
+    EXPECT_TRUE(op.messages.empty());
+
+    const Palette before = p;
+    QDir(dir.path()).mkdir(QStringLiteral("folder.pal"));  // there, but not a readable file
+    const QString damaged[] = {WritePalette(dir, "short.pal", 255, 0), WritePalette(dir, "bad.pal", 256, 0, "12 x 3\n"),
+                               dir.filePath(QStringLiteral("folder.pal"))};
+    for (const QString& path : damaged) {
+        op.messages.clear();
+        t.LoadPalette(path);
+        EXPECT_EQ(p, before) << path.toStdString();
+        ASSERT_EQ(op.messages.size(), 1u);
+        EXPECT_TRUE(op.messages[0].text.startsWith(QStringLiteral("Cannot load the palette ") + path));
+        EXPECT_EQ(op.messages[0].caption, QStringLiteral("Load palette"));
+    }
+    op.messages.clear();
+    t.LoadPalette(dir.filePath(QStringLiteral("absent.pal")));
+    t.LoadPalette(QStringLiteral("none"));
+    EXPECT_EQ(p, before);
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(DisplayFixture, ShippedPalettesLoad)
+{
+    const QDir shipped(QStringLiteral(VESTRA_SOURCE_DIR "/data/Palettes"));
+    const QStringList names = shipped.entryList({QStringLiteral("*.pal")}, QDir::Files);
+    EXPECT_FALSE(names.isEmpty());
+    for (const QString& name : names) {
+        t.receive.palette = DefaultPalette();
+        t.LoadPalette(shipped.filePath(name));
+        EXPECT_NE(t.receive.palette, DefaultPalette()) << name.toStdString();
+    }
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(DisplayFixture, SlowFeldAndSlantModesKeepTheirOwnPaletteBackups)
+{
+    QTemporaryDir dir;
+    t.LoadPalette(WritePalette(dir, "mine.pal", 256, 255));
+    const Palette mine = t.receive.palette;
+
+    t.MenuSlowFeldClick();
+    EXPECT_TRUE(t.SlowFeldReceiver);
+    EXPECT_EQ(t.SamplesPerPixel, 4096);
+    EXPECT_EQ(ToRgb(t.receive.palette[255]), qRgb(0, 128, 0));
+    t.SwitchMode(ModePsk105);  // normal timing again, green palette and check mark stay
+    EXPECT_EQ(t.SamplesPerPixel, 45);
+    EXPECT_TRUE(t.SlowFeldReceiver);
+    EXPECT_EQ(ToRgb(t.receive.palette[255]), qRgb(0, 128, 0));
+    t.MenuSlowFeldClick();
+    EXPECT_FALSE(t.SlowFeldReceiver);
+    EXPECT_EQ(t.receive.palette, mine);
+    EXPECT_EQ(t.OperatingMode, ModeFeld);
+
+    t.MenuSlantCorrectionClick();
+    EXPECT_TRUE(t.SlantCorrectionMode);
+    EXPECT_EQ(t.RowsPerColumn, 225);
+    EXPECT_EQ(t.SamplesPerPixel, 49);  // 225 * 49 = 11025: one column per second
+    EXPECT_EQ(ToRgb(t.receive.palette[255]), qRgb(255, 0, 0));
+    t.MenuSlantCorrectionClick();
+    EXPECT_FALSE(t.SlantCorrectionMode);
+    EXPECT_EQ(t.RowsPerColumn, 14);
+    EXPECT_EQ(t.receive.palette, mine);
+}
+
+TEST_F(DisplayFixture, ResizingKeepsThePictureAtTheTopLeft)
+{
+    HellDisplay& d = t.receive.display;
+    d.ColumnX = 5;
+    d.RowIndex = 0;
+    t.StartHellImage(800, 60);
+    t.PaintPixel(255);  // (5, 60 - 28)
+    t.SetHellImageSize(300, 80);
+    EXPECT_EQ(t.HellImage().size(), QSize(300, 80));
+    EXPECT_EQ(At(5, 32), Black);
+    EXPECT_EQ(At(5, 79), White);
+    EXPECT_EQ(d.LinesUntilSnapshot, 60);  // only the start-up sizing restarts the count
+}
+
+}  // namespace
+}  // namespace vestra::test

@@ -1,0 +1,129 @@
+#include "support/RxFixture.h"
+
+namespace vestra::test {
+namespace {
+
+// Pixels painted so far on the normal display, from the painting position
+// (column 0 takes one pixel, every later column fourteen).
+int PixelsPainted(const Terminal& t)
+{
+    const HellDisplay& d = t.receive.display;
+    if (d.ColumnX == 0) return d.RowIndex == 0 ? 0 : 1;
+    return 1 + 14 * (d.ColumnX - 1) + (13 - d.RowIndex);
+}
+
+TEST_F(RxFixture, FeldPixelsAlternateTwentyThreeAndTwentyTwoSamples)
+{
+    // The first pixel covers samples 0..22, the second 23..44, the third 45..67.
+    const struct {
+        int samples;
+        int pixels;
+    } cases[] = {{23, 0}, {24, 1}, {45, 1}, {46, 2}, {68, 2}, {69, 3}};
+    for (const auto& c : cases) {
+        auto fresh = NewTerminal();
+        const std::vector<uint8_t> audio = Silence(2 * c.samples);
+        fresh->ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
+        EXPECT_EQ(PixelsPainted(*fresh), c.pixels) << c.samples;
+    }
+}
+
+TEST_F(RxFixture, FeldPaints245PixelsPerSecond)
+{
+    Feed(Silence(11025 * 2));
+    const int first = PixelsPainted(t);
+    Feed(Silence(11025 * 2));
+    EXPECT_EQ(PixelsPainted(t) - first, 490);  // 11025 half-rate samples, two seconds
+}
+
+TEST_F(RxFixture, SlantCorrectionDropsOrRepeatsOneSample)
+{
+    // 10200 half-rate samples in one block; n processed samples paint
+    // (n - 1) * 100 / 2250 pixels.
+    const struct {
+        int slant;
+        int processed;
+    } cases[] = {
+        {0, 10200},
+        {100, 10100},   // one of every 102 samples dropped
+        {-100, 10301},  // samples 100, 200, ... 10100 processed twice
+    };
+    for (const auto& c : cases) {
+        auto fresh = NewTerminal();
+        fresh->settings.SlantCorrection = c.slant;
+        fresh->ApplySlantSetting();
+        const std::vector<uint8_t> audio = Silence(2 * 10200);
+        fresh->ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
+        EXPECT_EQ(PixelsPainted(*fresh), (c.processed - 1) * 100 / 2250) << c.slant;
+    }
+}
+
+TEST_F(RxFixture, ASlantDropDoesNotReachIntoTheNextBlock)
+{
+    t.settings.SlantCorrection = 1000;
+    t.ApplySlantSetting();
+    // Sample 1001 ends the first block and asks for a drop; the next block
+    // starts whole: 1126 processed samples paint 50 pixels (1125 would paint 49).
+    Feed(Silence(2 * 1001), true, 2 * 1001);
+    Feed(Silence(2 * 125), true, 2 * 125);
+    EXPECT_EQ(PixelsPainted(t), 50);
+}
+
+TEST_F(RxFixture, BlocksLargerThanTheWorkBufferAreTakenWhole)
+{
+    const std::vector<uint8_t> audio = Tone(1000, 90, 3 * ReceiveChain::MaxBlockBytes / 2 + 3);
+    auto inPieces = NewTerminal();
+    Feed(*inPieces, audio);
+    t.ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
+    EXPECT_EQ(PixelsPainted(t), (static_cast<int>(audio.size()) / 2 - 1) * 100 / 2250);
+    EXPECT_EQ(t.receive.display.ColumnX, inPieces->receive.display.ColumnX);
+    EXPECT_EQ(t.receive.display.RowIndex, inPieces->receive.display.RowIndex);
+    EXPECT_TRUE(t.HellImage() == inPieces->HellImage());
+}
+
+TEST_F(RxFixture, PlayedAudioIsShownUnlessInSatelliteMode)
+{
+    const std::vector<uint8_t> played = Tone(1000, 100, 12000);
+    const int x = 10;  // a column inside the first 12000 samples
+    Feed(played, false);
+    EXPECT_GT(Darkness(x, H() - 20), 200);  // the transmitted audio itself, unmixed
+    EXPECT_EQ(view.statusChanges, 2);       // SwitchMode, then after 11025 bytes
+
+    FakeView satelliteView;
+    auto satellite = NewTerminal(TerminalPorts{nullptr, nullptr, &satelliteView});
+    satellite->MenuSatelliteModeClick();
+    ASSERT_TRUE(satellite->SatelliteMode);
+    Feed(*satellite, played, false);
+    EXPECT_EQ(PixelsPainted(*satellite), 0);
+    EXPECT_EQ(satelliteView.statusChanges, 2);  // the byte count still runs
+}
+
+TEST_F(RxFixture, RetuningHalfWayThroughAColumnKeepsThePaintingPosition)
+{
+    Feed(Silence(2 * 200));
+    const int column = t.receive.display.ColumnX;
+    const int row = t.receive.display.RowIndex;
+    t.SetEditFreqText(QStringLiteral("1500"));
+    EXPECT_EQ(t.receive.FeldMixer.Phase(), 0);
+    EXPECT_EQ(t.receive.display.ColumnX, column);
+    EXPECT_EQ(t.receive.display.RowIndex, row);
+}
+
+TEST_F(RxFixture, MsDuploOnTheBigDisplayPaintsEverySampleWithoutPhaseGrowth)
+{
+    t.settings.BigDisplay = true;
+    t.SwitchMode(ModeMsDuplo);
+    ASSERT_EQ(t.receive.display.ColumnX, 0);
+    ASSERT_EQ(t.receive.display.RowIndex, 0);
+    // One pixel for every sample after the first: column 0 takes one, then
+    // columns of 28 at x = 2, 4, ...
+    Feed(Silence(2 * 280));
+    const HellDisplay& d = t.receive.display;
+    EXPECT_EQ(1 + 28 * (d.ColumnX / 2 - 1) + (27 - d.RowIndex), 279);
+    Feed(Silence(400000));
+    EXPECT_LT(t.receive.PixelPhase, 200);
+    // Silence decides 255; twice that is clamped to black.
+    EXPECT_EQ(Darkness(t.receive.display.ColumnX - 4, H() - 40), 255);
+}
+
+}  // namespace
+}  // namespace vestra::test

@@ -1,0 +1,271 @@
+#include "support/Fakes.h"
+
+#include "core/terminal/Terminal.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vestra {
+namespace {
+
+// A script of operator and sound-card events: "<" takes the next character
+// (as FillPlaybackBuffer does), "\r" is Enter, any other character is typed.
+// The characters taken are collected, "~" standing for "nothing to send".
+struct QueueCase {
+    const char* name;
+    const char* buffer;
+    const char* script;
+    const char* sent;
+    const char* left;
+    void (*setup)(Terminal&) = nullptr;
+};
+
+std::string Play(Terminal& t, const std::string& script)
+{
+    std::string sent;
+    for (char event : script) {
+        if (event != '<') {
+            t.TypeTransmitKey(event);
+            continue;
+        }
+        const int c = t.NextTransmitChar();
+        sent += c == 0 ? '~' : static_cast<char>(c);
+    }
+    return sent;
+}
+
+TEST(TransmitQueue, NextTransmitCharHoldsWordsSendsIdleAndExpandsMacros)
+{
+    const std::vector<QueueCase> cases = {
+        {"word longer than MinBuffer", "HELLO", "<<< <<<<<<", "H__ELLO ~", ""},
+        {"short word held until a space", "CQ", "<<< <<<<", "___CQ ~", ""},
+        {"first space on an empty buffer is swallowed", "", " <", "~", ""},
+        {"Enter on an empty buffer", "", "\r<", "~", ""},
+        {"CW idles with a space", "AB", "<<", "  ", "AB", [](Terminal& t) { t.OperatingMode = ModeCw; }},
+        {"idle character from the settings", "AB", "<", "#", "AB",
+         [](Terminal& t) { t.settings.IdleCharacter = 256 + '#'; }},
+        {"idle code 0 keeps the transmission going with spaces", "AB", "<<", "  ", "AB",
+         [](Terminal& t) { t.settings.IdleCharacter = 256; }},
+        {"token delimited by the next token", "$QRZ$OTHER X", "<<<<<<<<<<<<<", "DL1ABCF5XYZ _", "X"},
+        {"two dollars send one", "$$ A ", "<<<<", "$ A ", ""},
+        {"unknown token goes out literally", "$FOO X ", "<<<<<<<<", "$FOO X ~", ""},
+        {"lower-case token is literal without upper-casing", "$qrz X ", "<<<<<<<", "$qrz X ", "",
+         [](Terminal& t) { t.settings.ForceUppercase = false; }},
+        {"upper-casing makes the token", "$qrz", "", "", "$QRZ"},
+        {"undelimited token waits for its space", "$OTHERNAME", "<< <<<<<<", "__JOHN ~", ""},
+        {"empty replacement hands over to the next token", "$FELD$QRZ X ", "<<<<<<<<<", "DL1ABC X ", ""},
+        {"empty QSO data sends the delimiter", "$OTHERQTH X ", "<<<", " X ", ""},
+    };
+    for (const QueueCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terminal t;
+        t.settings.CallSign = "DL1ABC";
+        t.OtherCall = "F5XYZ";
+        t.OtherName = "John";
+        if (c.setup) c.setup(t);
+        t.SetTransmitBuffer(c.buffer);
+        EXPECT_EQ(Play(t, c.script), c.sent);
+        EXPECT_EQ(t.TransmitBuffer.toStdString(), c.left);
+    }
+}
+
+TEST(TransmitQueue, ExpansionLeavesTheRestForLater)
+{
+    Terminal t;
+    t.settings.CallSign = "DL1ABC";
+    t.SetTransmitBuffer("$QRZ$OTHER X");
+    EXPECT_EQ(t.NextTransmitChar(), 'D');
+    EXPECT_EQ(t.TransmitBuffer, "L1ABC$OTHER X");
+    EXPECT_EQ(t.TransmitCaret, t.TransmitBuffer.size());
+
+    t.SetTransmitBuffer("$$GARBAGE A");
+    EXPECT_EQ(t.NextTransmitChar(), '$');
+    EXPECT_EQ(t.TransmitBuffer, " A");
+}
+
+TEST(TransmitQueue, SlowTypingColumnOnlyForShortHandTypedText)
+{
+    Terminal t;
+    t.TransmitRunning = true;
+    for (char k : std::string("HI THERE")) t.TypeTransmitKey(k);
+    t.NextTransmitChar();
+    EXPECT_TRUE(t.SlowTypeColumn);
+
+    t.SetTransmitBuffer("A LONG LINE OF TEXT");  // 15 characters or more
+    t.NextTransmitChar();
+    EXPECT_FALSE(t.SlowTypeColumn);
+
+    t.SetTransmitBuffer("HI ");
+    char enter = 13;
+    t.EditHellKeyPress(enter);
+    t.NextTransmitChar();
+    EXPECT_FALSE(t.SlowTypeColumn);
+
+    t.BulkSend = false;
+    t.settings.SlowType = false;
+    t.NextTransmitChar();
+    EXPECT_FALSE(t.SlowTypeColumn);
+}
+
+TEST(TransmitQueue, TypedSpaceStartsTransmissionThroughTheTurnaround)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        bool receiving;
+        bool satellite;
+        bool pending;
+    };
+    const std::vector<Case> cases = {
+        {"word then space while receiving", "CQ ", true, false, true},
+        {"satellite mode starts without stopping the receiver", "CQ ", true, true, false},
+        {"no space yet", "CQ", true, false, false},
+        {"space on an empty buffer", " ", true, false, false},
+        {"Enter on an empty buffer", "\r", true, false, false},
+        {"pause marker holds a typed word", "*CQ ", true, false, false},
+        {"Enter lifts the pause marker", "*CQ\r", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terminal t;
+        t.ReceiveRunning = c.receiving;
+        t.SatelliteMode = c.satellite;
+        Play(t, c.typed);
+        EXPECT_EQ(t.SwitchPending, c.pending);
+    }
+}
+
+TEST(TransmitQueue, PauseModeCycle)
+{
+    test::FakeView view;
+    Terminal t({nullptr, nullptr, &view});
+    t.settings.PauseMode = true;
+    t.TransmitRunning = true;
+    t.BulkSend = true;
+    t.EndOfTransmission();
+    EXPECT_TRUE(t.SwitchPending);
+    EXPECT_FALSE(t.BulkSend);
+    EXPECT_EQ(t.TransmitBuffer, "*");
+    EXPECT_EQ(t.TransmitCaret, 1);
+
+    t.TransmitRunning = false;
+    t.ReceiveRunning = true;
+    t.SwitchPending = false;
+    Play(t, "HI ");
+    EXPECT_EQ(t.TransmitBuffer, "*HI ");
+    EXPECT_FALSE(t.SwitchPending);
+    t.SendString("$QRZ", true);  // appended text waits behind the marker
+    EXPECT_EQ(t.TransmitBuffer, "*HI $QRZ ");
+    EXPECT_FALSE(t.SwitchPending);
+    Play(t, "\r");
+    EXPECT_EQ(t.TransmitBuffer, "HI $QRZ  ");
+    EXPECT_TRUE(t.SwitchPending);
+    EXPECT_TRUE(t.BulkSend);
+    EXPECT_GT(view.bufferChanges, 0);
+
+    t.MenuPauseModeClick();
+    EXPECT_FALSE(t.settings.PauseMode);
+    t.EndOfTransmission();
+    EXPECT_EQ(t.TransmitBuffer, "HI $QRZ  ");
+}
+
+TEST(TransmitQueue, SendStringAppendsOrReplacesAndMarksBulk)
+{
+    Terminal t;
+    t.SetTransmitBuffer("*OLD");
+    t.SendString("cq", false);
+    EXPECT_EQ(t.TransmitBuffer, "CQ ");
+    EXPECT_TRUE(t.BulkSend);
+    t.SendString("de", true);
+    EXPECT_EQ(t.TransmitBuffer, "CQ DE ");
+    EXPECT_EQ(t.TransmitCaret, 6);
+}
+
+TEST(TransmitQueue, SendFileQueuesEachLineAfterASpace)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("qso.txt");
+    QFile file(name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("AB\r\nCD\n");
+    file.close();
+
+    Terminal t;
+    t.SetTransmitBuffer("X");
+    EXPECT_TRUE(t.SendFile(name));
+    EXPECT_EQ(t.TransmitBuffer, "X AB CD ");
+    EXPECT_EQ(t.settings.SendFileFolder, name);
+    EXPECT_TRUE(t.BulkSend);
+
+    EXPECT_FALSE(t.SendFile(dir.filePath("missing.txt")));
+    EXPECT_EQ(t.TransmitBuffer, "X AB CD ");
+}
+
+TEST(TransmitQueue, ClearEmptiesTheBufferAndTurnsOnlyARunningTransmissionRound)
+{
+    Terminal t;
+    t.SetTransmitBuffer("HELLO");
+    t.ClearTxBuffer();
+    EXPECT_EQ(t.TransmitBuffer, "");
+    EXPECT_FALSE(t.SwitchPending);
+
+    t.TransmitRunning = true;
+    t.SetTransmitBuffer("HELLO");
+    t.ClearTxBuffer();
+    EXPECT_EQ(t.TransmitBuffer, "");
+    EXPECT_TRUE(t.SwitchPending);
+}
+
+TEST(TransmitQueue, ProduceTransmitBufferModulatesInTheModeTheTokensLeave)
+{
+    Terminal t;
+    t.TransmitRunning = true;
+    t.settings.CallSign = "E";
+    t.SendString("$CWID", true);  // " $CW $QRZ $FELD" and the final space
+    std::vector<uint8_t> buffer;
+    std::vector<std::pair<int, size_t>> sent;
+    while (t.ProduceTransmitBuffer(buffer)) sent.push_back({t.OperatingMode, buffer.size()});
+    const std::vector<std::pair<int, size_t>> expected = {
+        {ModeFeld, 4410},    // the space that CWID's expansion begins with
+        {ModeCw, 10 * 319},  // the delimiter after $CW, already in CW
+        {ModeCw, 8 * 319},   // the call sign E
+        {ModeCw, 10 * 319},  // space
+        {ModeFeld, 4410},    // the delimiter after $FELD, back in Feld Hell
+    };
+    EXPECT_EQ(sent, expected);
+}
+
+TEST(TransmitQueue, SampleClockCorrectionTouchesOnlySilenceInFeld)
+{
+    struct Case {
+        const char* name;
+        int mode;
+        int slant;
+        const char* text;
+        size_t samples;
+    };
+    const std::vector<Case> cases = {
+        {"insert", ModeFeld, 1000, " ", 4410 + 4},
+        {"remove", ModeFeld, -1000, " ", 4410 - 4},
+        {"never inside a tone", ModeFeld, 1000, "|", 4500},
+        {"Feld only", ModeDuplo, 1000, " ", 4 * 1260},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Terminal t;
+        t.OperatingMode = c.mode;
+        t.settings.SlantCorrection = c.slant;
+        t.ApplySlantSetting();
+        t.SetTransmitBuffer(QByteArray(c.text) + " ");
+        t.BulkSend = true;
+        std::vector<uint8_t> buffer;
+        ASSERT_TRUE(t.ProduceTransmitBuffer(buffer));
+        EXPECT_EQ(buffer.size(), c.samples);
+    }
+}
+
+}  // namespace
+}  // namespace vestra

@@ -1,0 +1,114 @@
+#include "support/FakeDesktop.h"
+#include "support/StreamingFixture.h"
+#include "ui/dialogs/AboutBox.h"
+#include "ui/window/ProgramCommands.h"
+#include "support/QApplicationEnvironment.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace vestra::test {
+namespace {
+
+class ProgramCommandsWindow : public StreamingFixture {
+public:
+    ProgramCommandsWindow()
+    {
+        t.SetProgramFolder(QStringLiteral(VESTRA_BINARY_DIR));  // the shipped help pages
+        commands.AddFileItems(window.menuBar()->addMenu(QStringLiteral("&File")));
+        commands.AddToolsItems(window.menuBar()->addMenu(QStringLiteral("T&ools")));
+        commands.AddHelpMenu(window.menuBar());
+        commands.AddMixerButtons(window.addToolBar(QStringLiteral("Toolbar")));
+    }
+    QAction* Item(const QString& caption)
+    {
+        for (QAction* menu : window.menuBar()->actions())
+            for (QAction* item : menu->menu()->actions())
+                if (item->text() == caption) return item;
+        ADD_FAILURE() << "no item " << caption.toStdString();
+        return nullptr;
+    }
+
+    QMainWindow window;
+    FakeDesktop desktop;
+    ProgramCommands commands{&window, t, &desktop};
+};
+
+TEST_F(ProgramCommandsWindow, ItemsCarryTheirShortcuts)
+{
+    const struct {
+        QString caption;
+        QKeySequence shortcut;
+    } items[] = {
+        {"&Stand by", QKeySequence(Qt::CTRL | Qt::Key_B)},
+        {"Lo&g program", QKeySequence(Qt::CTRL | Qt::Key_G)},
+        {"&MT63", QKeySequence(Qt::CTRL | Qt::Key_M)},
+        {"PS&K 31", QKeySequence(Qt::CTRL | Qt::Key_K)},
+        {"Stream", QKeySequence(Qt::CTRL | Qt::Key_H)},
+        {"&View Callbook", QKeySequence()},
+        {"&Help", QKeySequence()},
+        {"&About", QKeySequence()},
+    };
+    for (const auto& item : items) {
+        if (QAction* action = Item(item.caption)) {
+            EXPECT_EQ(action->shortcut(), item.shortcut);
+        }
+    }
+}
+
+TEST_F(ProgramCommandsWindow, StandByChecksMinimisesAndActivationResumes)
+{
+    window.show();
+    StartReceiving();
+    Item(QStringLiteral("&Stand by"))->trigger();
+    Deliver();
+    EXPECT_TRUE(commands.StandByAction()->isChecked());
+    EXPECT_TRUE(window.isMinimized());
+    EXPECT_FALSE(t.ReceiveRunning);
+    EXPECT_FALSE(lines.isOpen);
+
+    commands.ResumeFromStandBy();
+    Deliver();
+    EXPECT_FALSE(commands.StandByAction()->isChecked());
+    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(lines.isOpen);
+}
+
+TEST_F(ProgramCommandsWindow, CommandsReachTheDesktop)
+{
+    t.settings.LogProgram = QStringLiteral("logger --big");
+    t.settings.MT63Program = QStringLiteral("mt63");
+    desktop.windows << QStringLiteral("TApplication/VESTRA MT63 Terminal");
+    window.findChild<QToolButton*>(QStringLiteral("ToolButton3"))->click();
+    window.findChild<QToolButton*>(QStringLiteral("ToolButton2"))->click();
+    Item(QStringLiteral("Lo&g program"))->trigger();
+    Item(QStringLiteral("&Help"))->trigger();
+    Item(QStringLiteral("&View Callbook"))->trigger();
+    Item(QStringLiteral("&MT63"))->trigger();
+    EXPECT_EQ(desktop.log, (QStringList{"start pavucontrol [--tab=4]", "start pavucontrol [--tab=3]",
+                                        "start logger [--big] max", "open " + t.ProgramFolder + "help/help.htm",
+                                        "open " + t.ProgramFolder + "Databases/callbook.htm",
+                                        "restore TApplication/VESTRA MT63 Terminal"}));
+    EXPECT_TRUE(commands.StandingBy());
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+TEST(AboutBoxTest, ShowsTheProductNameInBoldTwentyOnePixelArial)
+{
+    AboutBox box;
+    EXPECT_EQ(box.windowTitle(), QStringLiteral("About VESTRA Feld Hell"));
+    auto* name = box.findChild<QLabel*>(QStringLiteral("ProductName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text(), QStringLiteral("VESTRA Hellschreiber"));
+    EXPECT_TRUE(name->font().bold());
+    EXPECT_EQ(name->font().pixelSize(), 21);
+    EXPECT_EQ(box.minimumSize(), box.maximumSize());  // fixed size
+}
+
+}  // namespace
+}  // namespace vestra::test
