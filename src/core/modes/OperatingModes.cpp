@@ -1,4 +1,5 @@
 #include "core/terminal/Terminal.h"
+#include "core/text/TextReading.h"
 
 #include <algorithm>
 
@@ -84,7 +85,7 @@ void Terminal::SetTuning(float f)
 
 void Terminal::EditFreqChange()
 {
-    SetTuning(static_cast<float>(AtofRule(EditFreq)));
+    SetTuning(static_cast<float>(LeadingNumber(EditFreq)));
 }
 
 void Terminal::SetEditFreqText(const QString& text)
