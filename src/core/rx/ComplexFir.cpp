@@ -118,6 +118,8 @@ ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
         read[i] = static_cast<float>(LeadingNumber(lines[i + 1]));
         if (!std::isfinite(read[i]))
             return damaged(QStringLiteral("coefficient line %1 is not a finite number").arg(i + 2));
+        if (std::abs(read[i]) > MaxCoefficient)
+            return damaged(QStringLiteral("coefficient line %1 lies beyond %2").arg(i + 2).arg(MaxCoefficient));
     }
 
     taps = n;

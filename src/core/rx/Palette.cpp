@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
 namespace vestra {
 
 void BuildGradient(Palette& palette, int r, int g, int b)
@@ -42,8 +45,12 @@ PaletteLoad ReadPaletteFile(const QString& path, Palette& palette, QString* reas
             return PaletteLoad::Damaged;
         }
         // Values outside 0..255 are taken as they stand and spill into the
-        // neighbouring colour byte.
-        read[i] = static_cast<uint32_t>(rgb[0] + 256 * rgb[1] + 65536 * rgb[2]);
+        // neighbouring colour byte; beyond an int they saturate, so the sum
+        // fits 64 bits and only its low 32 bits make the colour.
+        long long c[3];
+        for (int k = 0; k < 3; ++k)
+            c[k] = std::clamp<long long>(rgb[k], std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        read[i] = static_cast<uint32_t>(c[0] + 256 * c[1] + 65536 * c[2]);
     }
     palette = read;
     return PaletteLoad::Loaded;

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace vestra {
 
 namespace {
@@ -90,7 +92,7 @@ void Terminal::Shutdown()
 
 void Terminal::ApplySlantSetting()
 {
-    const int n = settings.SlantCorrection;
+    const int n = settings.SlantCorrection = std::clamp(settings.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
     if (n == 0) {
         SlantActive = false;
         return;

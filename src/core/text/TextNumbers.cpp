@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace vestra {
 
@@ -42,7 +43,10 @@ bool ReadThreeIntegers(const QByteArray& text, long long values[3])
         p = SkipBlanks(p, end);
         if (p < end && *p == '+') ++p;
         const auto [rest, error] = std::from_chars(p, end, values[i]);
-        if (error != std::errc()) return false;
+        if (error == std::errc::result_out_of_range)
+            values[i] = *p == '-' ? std::numeric_limits<long long>::min() : std::numeric_limits<long long>::max();
+        else if (error != std::errc())
+            return false;
         p = rest;
     }
     return true;

@@ -15,7 +15,8 @@ QList<QByteArray> ReadTextLines(QIODevice& file);
 double LeadingNumber(const QByteArray& text);
 
 // Reads three integers separated by blanks, as "%d %d %d" does; false when
-// the text does not start with three integers.
+// the text does not start with three integers. Numbers too long for a
+// long long saturate.
 bool ReadThreeIntegers(const QByteArray& text, long long values[3]);
 
 }  // namespace vestra
