@@ -174,7 +174,8 @@ public:
         errno = 0;
         const bool closed = sf_close(wav) == 0;
         wav = nullptr;
-        if (!closed) return Failed(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("close failed"));
+        if (!closed)
+            return Failed(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("close failed"));
         QString error;
         if (!CommitSaveFile(out, &error)) return QStringLiteral("cannot write %1: %2").arg(out.fileName(), error);
         return {};
@@ -203,8 +204,8 @@ public:
         if (!shown || clock.elapsed() < 3000 || clock.elapsed() - lastShown < 500) return;
         lastShown = clock.elapsed();
         const qsizetype done = std::clamp<qsizetype>(total - remaining, 0, total);
-        std::fprintf(stderr, "\rvestra-cli encode: %lld%% of %lld characters", static_cast<long long>(done * 100 / total),
-                     static_cast<long long>(total));
+        std::fprintf(stderr, "\rvestra-cli encode: %lld%% of %lld characters",
+                     static_cast<long long>(done * 100 / total), static_cast<long long>(total));
         printed = true;
     }
     ~Progress()

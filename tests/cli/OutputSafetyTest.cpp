@@ -16,6 +16,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -169,6 +170,12 @@ TEST(CommandOutputs, InputsDevicesAndFoldersAreNotReplaced)
     const QString folder = dir.filePath(QStringLiteral("folder"));
     QDir(dir.path()).mkdir(QStringLiteral("folder"));
     const QString png = dir.filePath(QStringLiteral("out.png"));
+    // A null device of the test's own (a pipe where nodes cannot be made):
+    // a faulty command replaces this one, never the system's.
+    const QString device = dir.filePath(QStringLiteral("null"));
+    const QByteArray deviceName = QFile::encodeName(device);
+    ASSERT_TRUE(::mknod(deviceName.constData(), S_IFCHR | 0666, ::makedev(1, 3)) == 0 ||
+                ::mkfifo(deviceName.constData(), 0666) == 0);
     const struct {
         QStringList args;
         const char* says;
@@ -176,10 +183,10 @@ TEST(CommandOutputs, InputsDevicesAndFoldersAreNotReplaced)
         {{"decode", "--mode", "feld", in, "--out", in}, "input"},
         {{"decode", "--mode", "feld", in, "--out", link}, "input"},
         {{"decode", "--mode", "feld", in, "--out", png, "--waterfall", in}, "input"},
-        {{"decode", "--mode", "feld", in, "--out", "/dev/null"}, "device"},
+        {{"decode", "--mode", "feld", in, "--out", device}, "device"},
         {{"decode", "--mode", "feld", in, "--out", folder}, "folder"},
         {{"encode", "--mode", "feld", "--file", text, "--out", text}, "input"},
-        {{"encode", "--mode", "feld", "--text", "HI", "--out", "/dev/null"}, "device"},
+        {{"encode", "--mode", "feld", "--text", "HI", "--out", device}, "device"},
         {{"encode", "--mode", "feld", "--text", "HI", "--out", folder}, "folder"},
     };
     for (const auto& c : cases) {
@@ -193,9 +200,9 @@ TEST(CommandOutputs, InputsDevicesAndFoldersAreNotReplaced)
         EXPECT_TRUE(QFileInfo(folder).isDir());
         EXPECT_FALSE(QFile::exists(png));
     }
-    struct stat null {};
-    ASSERT_EQ(::stat("/dev/null", &null), 0);
-    EXPECT_TRUE(S_ISCHR(null.st_mode));
+    struct stat node {};
+    ASSERT_EQ(::lstat(deviceName.constData(), &node), 0);
+    EXPECT_FALSE(S_ISREG(node.st_mode));
 
     // A link to an earlier picture: the picture is replaced, the link stays.
     const QString picture = dir.filePath(QStringLiteral("picture.png"));
@@ -237,8 +244,7 @@ TEST(CommandOutputs, FullDiskKeepsTheOldOutput)
         EXPECT_EQ(run.stderrText.count('\n'), 1) << run.stderrText.constData();
         EXPECT_EQ(ReadFile(c.output), c.old);
     }
-    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
-              QStringList({".filler", "out.png", "out.wav"}));
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden), QStringList({".filler", "out.png", "out.wav"}));
 }
 
 TEST(EncodeInput, TextsBeyond100000CharactersAreRefused)

@@ -15,8 +15,7 @@ namespace {
 QString UnusedSnapshotPath(const QString& folder, const QString& name)
 {
     QString path = folder + name + QStringLiteral(".bmp");
-    for (int n = 2; QFile::exists(path); ++n)
-        path = folder + name + QStringLiteral(" (%1).bmp").arg(n);
+    for (int n = 2; QFile::exists(path); ++n) path = folder + name + QStringLiteral(" (%1).bmp").arg(n);
     return path;
 }
 

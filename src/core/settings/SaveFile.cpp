@@ -7,7 +7,10 @@
 
 namespace vestra {
 
-bool OpenSaveFile(QSaveFile& file) { return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered); }
+bool OpenSaveFile(QSaveFile& file)
+{
+    return file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+}
 
 bool CommitSaveFile(QSaveFile& file, QString* error)
 {

@@ -92,7 +92,8 @@ void Terminal::Shutdown()
 
 void Terminal::ApplySlantSetting()
 {
-    const int n = settings.SlantCorrection = std::clamp(settings.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
+    settings.SlantCorrection = std::clamp(settings.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
+    const int n = settings.SlantCorrection;
     if (n == 0) {
         SlantActive = false;
         return;

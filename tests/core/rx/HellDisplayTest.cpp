@@ -191,7 +191,8 @@ TEST_F(DisplayFixture, SnapshotOnAFullDiskGivesTheReasonAndLeavesNoFile)
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Cannot save the snapshot ") + disk.Path() +
                                        QStringLiteral("/Snapshots/12-Dec-26 17.30.05.bmp: No space left on device"));
-    EXPECT_TRUE(QDir(disk.FilePath(QStringLiteral("Snapshots"))).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+    const QDir snapshots(disk.FilePath(QStringLiteral("Snapshots")));
+    EXPECT_TRUE(snapshots.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 }
 
 QString WritePalette(const QTemporaryDir& dir, const char* name, int lines, int redLine, const char* badLine = nullptr)
