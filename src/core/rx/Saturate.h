@@ -11,7 +11,7 @@ namespace vestra {
 // undefined behaviour. NaN gives 0.
 inline int32_t SaturateToInt32(double v)
 {
-    if (!(v == v)) return 0;
+    if (std::isnan(v)) return 0;
     if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
     if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
     return static_cast<int32_t>(v);
