@@ -1,12 +1,13 @@
 #include "core/terminal/Terminal.h"
+#include "core/settings/SaveFile.h"
+#include "cli/CaptureInput.h"
 #include "cli/Commands.h"
+#include "cli/OutputPath.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
-
-#include <sndfile.h>
-#include <soxr.h>
 
 #include <cmath>
 #include <cstdio>
@@ -18,7 +19,6 @@ namespace vestra::cli {
 
 namespace {
 
-constexpr int CaptureRate = 11025;
 constexpr int CaptureBlock = 768;
 
 struct DecodeOptions {
@@ -115,49 +115,12 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
     if (o.output.isEmpty()) return QStringLiteral("--out is required");
     if (!o.palette.isEmpty() && !QFileInfo(o.palette).isFile())
         return QStringLiteral("cannot find the palette file ") + o.palette;
-    return std::nullopt;
-}
-
-// The whole file as mono floats at its own rate.
-std::optional<QString> ReadWav(const QString& path, std::vector<float>& mono, int* rate)
-{
-    SF_INFO info = {};
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
-    if (!file) return QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
-    if (info.channels < 1 || info.samplerate < 1) {
-        sf_close(file);
-        return QStringLiteral("%1 holds no audio").arg(path);
-    }
-    std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
-    const sf_count_t read = sf_readf_float(file, frames.data(), info.frames);
-    sf_close(file);
-    mono.assign(static_cast<size_t>(read), 0.0f);
-    for (sf_count_t i = 0; i < read; ++i) {
-        float sum = 0;
-        for (int c = 0; c < info.channels; ++c) sum += frames[i * info.channels + c];
-        mono[i] = sum / info.channels;
-    }
-    *rate = info.samplerate;
-    return std::nullopt;
-}
-
-// Converts to the capture format: 11025 per second, unsigned 8 bit.
-std::optional<QString> ToCaptureFormat(const std::vector<float>& in, int rate, std::vector<uint8_t>& out)
-{
-    std::vector<float> resampled;
-    const std::vector<float>* samples = &in;
-    if (rate != CaptureRate && !in.empty()) {
-        resampled.resize(static_cast<size_t>(std::ceil(in.size() * double(CaptureRate) / rate)) + 16);
-        size_t produced = 0;
-        const soxr_error_t error = soxr_oneshot(rate, CaptureRate, 1, in.data(), in.size(), nullptr, resampled.data(),
-                                                resampled.size(), &produced, nullptr, nullptr, nullptr);
-        if (error) return QStringLiteral("cannot convert the sample rate: %1").arg(QString::fromLatin1(error));
-        resampled.resize(produced);
-        samples = &resampled;
-    }
-    out.resize(samples->size());
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<uint8_t>(std::clamp(std::lround((*samples)[i] * 128.0f + 128.0f), 0L, 255L));
+    if (auto problem = CheckOutputPath(QStringLiteral("--out"), o.output, {o.input, o.palette})) return problem;
+    if (!o.waterfall.isEmpty())
+        if (auto problem = CheckOutputPath(QStringLiteral("--waterfall"), o.waterfall, {o.input, o.palette, o.output}))
+            return problem;
+    if (!o.waterfall.isEmpty() && o.waterfall == o.output)
+        return QStringLiteral("--waterfall and --out name the same file");
     return std::nullopt;
 }
 
@@ -169,10 +132,17 @@ public:
     QStringList messages;
 };
 
-bool Save(const QImage& image, const QString& path, QSaveFile& file)
+// Writes the picture beside `path`; CommitSaveFile puts it in place. The
+// PNG is made in memory first, so a write error reaches only this check.
+void Write(const QImage& image, const QString& path, QSaveFile& file)
 {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    const bool encoded = image.save(&buffer, "PNG");
     file.setFileName(path);
-    return file.open(QIODevice::WriteOnly) && image.save(&file, "PNG");
+    if (OpenSaveFile(file) && (!encoded || file.write(png) != png.size()) && file.error() == QFileDevice::NoError)
+        file.cancelWriting();
 }
 
 }  // namespace
@@ -184,11 +154,8 @@ int RunDecode(const QStringList& args)
         Fail(*problem + QStringLiteral(" (see vestra-cli --help)"));
         return 2;
     }
-    std::vector<float> mono;
-    int rate = 0;
-    if (const std::optional<QString> problem = ReadWav(o.input, mono, &rate)) return Fail(*problem);
-    std::vector<uint8_t> capture;
-    if (const std::optional<QString> problem = ToCaptureFormat(mono, rate, capture)) return Fail(*problem);
+    CaptureInput input;
+    if (const std::optional<QString> problem = input.Open(o.input)) return Fail(*problem);
 
     CollectingOperator op;
     Terminal terminal(TerminalPorts{&op, nullptr, nullptr});
@@ -208,21 +175,34 @@ int RunDecode(const QStringList& args)
     terminal.SwitchMode(o.mode);
     if (!op.messages.isEmpty()) return Fail(op.messages.front());
 
-    for (size_t i = 0; i < capture.size(); i += CaptureBlock)
-        terminal.ProcessAudioBlock(capture.data() + i,
-                                   static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)), true);
+    // The receive chain takes capture-sized blocks, as from the sound card.
+    std::vector<uint8_t> pending;
+    std::vector<uint8_t> block;
+    for (;;) {
+        if (const std::optional<QString> problem = input.Next(block)) return Fail(*problem);
+        pending.insert(pending.end(), block.begin(), block.end());
+        const bool ended = block.empty();
+        size_t used = 0;
+        while (pending.size() - used >= CaptureBlock || (ended && used < pending.size())) {
+            const size_t n = std::min<size_t>(CaptureBlock, pending.size() - used);
+            terminal.ProcessAudioBlock(pending.data() + used, static_cast<int>(n), true);
+            used += n;
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+        if (ended) break;
+    }
 
     // Both pictures are written to temporary files and put in place only
-    // when both are complete.
+    // when both are complete; a failure leaves any old file as it was.
     QSaveFile hell;
     QSaveFile waterfall;
-    if (!Save(terminal.HellImage(), o.output, hell)) return Fail(QStringLiteral("cannot write ") + o.output);
-    if (!o.waterfall.isEmpty() && !Save(terminal.WaterfallImage(), o.waterfall, waterfall))
-        return Fail(QStringLiteral("cannot write ") + o.waterfall);
-    if (!hell.commit()) return Fail(QStringLiteral("cannot write ") + o.output);
-    if (!o.waterfall.isEmpty() && !waterfall.commit()) {
+    QString error;
+    Write(terminal.HellImage(), o.output, hell);
+    if (!o.waterfall.isEmpty()) Write(terminal.WaterfallImage(), o.waterfall, waterfall);
+    if (!CommitSaveFile(hell, &error)) return Fail(QStringLiteral("cannot write %1: %2").arg(o.output, error));
+    if (!o.waterfall.isEmpty() && !CommitSaveFile(waterfall, &error)) {
         QFile::remove(o.output);
-        return Fail(QStringLiteral("cannot write ") + o.waterfall);
+        return Fail(QStringLiteral("cannot write %1: %2").arg(o.waterfall, error));
     }
     return 0;
 }

@@ -2,17 +2,25 @@
 #include "core/text/TextEncoding.h"
 #include "cli/Commands.h"
 #include "core/tx/BitmapFont.h"
+#include "core/settings/SaveFile.h"
+#include "cli/OutputPath.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <optional>
 #include <vector>
+
+#include <unistd.h>
 
 namespace vestra::cli {
 
@@ -32,6 +40,8 @@ struct EncodeOptions {
     std::optional<QString> file;
     QString out;
 };
+
+constexpr qint64 MaxTextLength = 100000;
 
 const char* const ModeNames[] = {"feld",  "psk105", "psk245", "fsk105",  "fsk245",
                                  "duplo", "cmt",    "cw",     "msduplo", "hell80"};
@@ -125,32 +135,95 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
     if (o.mode < 0) return QStringLiteral("--mode is required");
     if (o.text.has_value() == o.file.has_value()) return QStringLiteral("give exactly one of --text and --file");
     if (o.out.isEmpty()) return QStringLiteral("--out is required");
+    // Each character is a buffer of audio: a book would take hours.
+    const qint64 length = o.text ? o.text->size() : QFileInfo(*o.file).size();
+    if (length > MaxTextLength)
+        return QStringLiteral("the text holds %1 characters; at most %2 can be encoded").arg(length).arg(MaxTextLength);
+    if (auto output = CheckOutputPath(QStringLiteral("--out"), o.out, {o.file.value_or(QString())})) return *output;
     if (o.mode == ModeMsDuplo && o.speedGiven && o.speed != MsSpeed::Disabled)
         return QStringLiteral("--speed applies to the Feld Hell speeds, not to msduplo");
     return {};
 }
 
-// Writes unsigned 8-bit mono 11025 Hz WAV through a temporary file, so that
-// a failure never leaves a partial output behind.
-QString WriteWav(const QString& path, const std::vector<uint8_t>& samples)
-{
-    const QByteArray target = QFile::encodeName(path);
-    const QByteArray temporary = target + ".part";
-    SF_INFO info{};
-    info.samplerate = 11025;
-    info.channels = 1;
-    info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
-    SNDFILE* file = sf_open(temporary.constData(), SFM_WRITE, &info);
-    if (!file) return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
-    const auto count = static_cast<sf_count_t>(samples.size());
-    const bool written = sf_write_raw(file, samples.data(), count) == count;
-    const bool closed = sf_close(file) == 0;
-    if (!written || !closed || std::rename(temporary.constData(), target.constData()) != 0) {
-        std::remove(temporary.constData());
-        return QStringLiteral("cannot write %1").arg(path);
+// Unsigned 8-bit mono 11025 Hz WAV, written a buffer at a time into a
+// temporary file beside the output and put in place only when complete:
+// a failure (a full disk) leaves any old file as it was and nothing else.
+class WavWriter {
+public:
+    ~WavWriter()
+    {
+        if (wav) sf_close(wav);
     }
-    return {};
-}
+    QString Open(const QString& path)
+    {
+        out.setFileName(path);
+        if (!OpenSaveFile(out)) return QStringLiteral("cannot write %1: %2").arg(path, out.errorString());
+        SF_INFO info{};
+        info.samplerate = 11025;
+        info.channels = 1;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
+        wav = sf_open_fd(out.handle(), SFM_WRITE, &info, SF_FALSE);
+        if (!wav) return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
+        return {};
+    }
+    QString Write(const std::vector<uint8_t>& samples)
+    {
+        const auto count = static_cast<sf_count_t>(samples.size());
+        errno = 0;
+        if (sf_write_raw(wav, samples.data(), count) == count) return {};
+        return Failed(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString::fromLocal8Bit(sf_strerror(wav)));
+    }
+    QString Finish()
+    {
+        errno = 0;
+        const bool closed = sf_close(wav) == 0;
+        wav = nullptr;
+        if (!closed)
+            return Failed(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("close failed"));
+        QString error;
+        if (!CommitSaveFile(out, &error)) return QStringLiteral("cannot write %1: %2").arg(out.fileName(), error);
+        return {};
+    }
+
+private:
+    QString Failed(const QString& reason)
+    {
+        out.cancelWriting();
+        return QStringLiteral("cannot write %1: %2").arg(out.fileName(), reason);
+    }
+    QSaveFile out;
+    SNDFILE* wav = nullptr;
+};
+
+// "encoding: 42%" on a terminal, once the work has taken a few seconds;
+// nothing when standard error goes to a file or a pipe.
+class Progress {
+public:
+    explicit Progress(qsizetype total) : total(std::max<qsizetype>(total, 1)), shown(::isatty(STDERR_FILENO) == 1)
+    {
+        clock.start();
+    }
+    void Update(qsizetype remaining)
+    {
+        if (!shown || clock.elapsed() < 3000 || clock.elapsed() - lastShown < 500) return;
+        lastShown = clock.elapsed();
+        const qsizetype done = std::clamp<qsizetype>(total - remaining, 0, total);
+        std::fprintf(stderr, "\rvestra-cli encode: %lld%% of %lld characters",
+                     static_cast<long long>(done * 100 / total), static_cast<long long>(total));
+        printed = true;
+    }
+    ~Progress()
+    {
+        if (printed) std::fprintf(stderr, "\n");
+    }
+
+private:
+    qsizetype total;
+    bool shown;
+    bool printed = false;
+    qint64 lastShown = 0;
+    QElapsedTimer clock;
+};
 
 }  // namespace
 
@@ -186,11 +259,18 @@ int RunEncode(const QStringList& args)
         terminal.SendString(ToCp1252(*o.text), true);
     }
 
-    std::vector<uint8_t> audio;
-    std::vector<uint8_t> buffer;
-    while (terminal.ProduceTransmitBuffer(buffer)) audio.insert(audio.end(), buffer.begin(), buffer.end());
-
-    problem = WriteWav(o.out, audio);
+    // One buffer per character goes straight to the file.
+    WavWriter writer;
+    problem = writer.Open(o.out);
+    {
+        Progress progress(terminal.TransmitBuffer.size());
+        std::vector<uint8_t> buffer;
+        while (problem.isEmpty() && terminal.ProduceTransmitBuffer(buffer)) {
+            problem = writer.Write(buffer);
+            progress.Update(terminal.TransmitBuffer.size());
+        }
+    }
+    if (problem.isEmpty()) problem = writer.Finish();
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "vestra-cli encode: %s\n", qPrintable(problem));
         return 1;

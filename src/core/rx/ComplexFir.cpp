@@ -120,6 +120,8 @@ ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
         if (!value || std::abs(*value) > std::numeric_limits<float>::max())
             return damaged(QStringLiteral("coefficient line %1 is not a finite number").arg(i + 2));
         read[i] = static_cast<float>(*value);
+        if (std::abs(read[i]) > MaxCoefficient)
+            return damaged(QStringLiteral("coefficient line %1 lies beyond %2").arg(i + 2).arg(MaxCoefficient));
     }
 
     taps = n;

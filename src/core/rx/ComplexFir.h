@@ -12,6 +12,9 @@ class ComplexFir {
 public:
     static constexpr int LineSize = 1024;
     static constexpr int MaxFilterTaps = LineSize / 2;  // the line holds every input twice
+    // A low-pass for this program has coefficients below 1; a file with one
+    // beyond this magnitude is damaged, not a filter.
+    static constexpr float MaxCoefficient = 1000;
 
     enum class LoadResult { Loaded, Missing, Damaged };
 

@@ -1,5 +1,6 @@
 #include "core/rx/Demodulators.h"
 
+#include "core/rx/Saturate.h"
 #include "core/terminal/Terminal.h"
 
 #include <algorithm>
@@ -48,7 +49,7 @@ void ClockPixel(ReceiveChain& rx, int period, int contribution, Paint paint)
         paint(rx.PixelSum);
         rx.PixelSum = 0;
     }
-    rx.PixelSum += contribution;
+    rx.PixelSum = SaturatingAdd(rx.PixelSum, contribution);
     rx.PixelPhase += 100;
 }
 
@@ -64,7 +65,7 @@ void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
     int period = t.SamplesPerPixel * 100 / 2;
     if (t.settings.BigDisplay) period /= 2;
     const int divisor = std::max(period / 100, 1);
-    auto paint = [&t, divisor](int32_t sum) { t.PaintPixel(sum / divisor * 2); };
+    auto paint = [&t, divisor](int32_t sum) { t.PaintPixel(SaturateToInt32(int64_t{sum} / divisor * 2.0)); };
     ForEachSample(t, samples, len, true, [&](uint8_t s) {
         const int32_t x = s - 128;
         const int32_t contribution = fromCapture ? std::abs(rx.FeldMixer.Process(x)) : std::abs(2 * x);
@@ -103,8 +104,8 @@ void RunDuplo(Terminal& t, const uint8_t* samples, int len)
             t.PaintPixelPair(rx.DuploSumLow / q, rx.DuploSumHigh / q);
             rx.DuploSumLow = rx.DuploSumHigh = 0;
         }
-        rx.DuploSumLow += l;
-        rx.DuploSumHigh += h;
+        rx.DuploSumLow = SaturatingAdd(rx.DuploSumLow, l);
+        rx.DuploSumHigh = SaturatingAdd(rx.DuploSumHigh, h);
         rx.PixelPhase += 100;
     }
 }

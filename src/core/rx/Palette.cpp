@@ -4,6 +4,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <limits>
+
 namespace vestra {
 
 void BuildGradient(Palette& palette, int r, int g, int b)
@@ -42,7 +45,8 @@ PaletteLoad ReadPaletteFile(const QString& path, Palette& palette, QString* reas
             return PaletteLoad::Damaged;
         }
         // Values outside 0..255 are taken as they stand and spill into the
-        // neighbouring colour byte.
+        // neighbouring colour byte; beyond an int they were read saturated,
+        // so the sum fits 64 bits and only its low 32 bits make the colour.
         read[i] = static_cast<uint32_t>(rgb[0] + 256LL * rgb[1] + 65536LL * rgb[2]);
     }
     palette = read;

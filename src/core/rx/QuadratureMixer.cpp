@@ -1,5 +1,7 @@
 #include "core/rx/QuadratureMixer.h"
 
+#include "core/rx/Saturate.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -19,12 +21,12 @@ int32_t QuadratureMixer::Process(int32_t x)
     phase += phaseStep;
     if (phase > PhaseWrap) phase -= PhaseWrap;
     filter.Filter(s, c);
-    sineOut = static_cast<int32_t>(filter.OutA());
-    cosineOut = static_cast<int32_t>(filter.OutB());
+    sineOut = SaturateToInt32(filter.OutA());
+    cosineOut = SaturateToInt32(filter.OutB());
     // Squares in 64 bits: a strong signal on the PSK inputs (scaled by 255)
     // would overflow a 32-bit sum.
-    const int64_t power = int64_t{sineOut} * sineOut + int64_t{cosineOut} * cosineOut;
-    magnitude = static_cast<int32_t>(8.0 * std::sqrt(static_cast<double>(power)));
+    const double power = double(sineOut) * sineOut + double(cosineOut) * cosineOut;
+    magnitude = SaturateToInt32(8.0 * std::sqrt(static_cast<double>(power)));
     return magnitude;
 }
 

@@ -1,17 +1,44 @@
 #include "core/terminal/Terminal.h"
 
+#include "core/settings/SaveFile.h"
+
+#include <QDir>
+#include <QImageWriter>
 #include <QLocale>
 
 namespace vestra {
 
+namespace {
+
+// The snapshot's file name from the time of day; a second snapshot within
+// the same second gets " (2)", " (3)"... instead of replacing the first.
+QString UnusedSnapshotPath(const QString& folder, const QString& name)
+{
+    QString path = folder + name + QStringLiteral(".bmp");
+    for (int n = 2; QFile::exists(path); ++n) path = folder + name + QStringLiteral(" (%1).bmp").arg(n);
+    return path;
+}
+
+}  // namespace
+
 bool Terminal::TakeSnapshot()
 {
+    const QString folder = ProgramFolder + QStringLiteral("Snapshots/");
     const QString name = QLocale::c().toString(Time().NowLocal(), QStringLiteral("dd-MMM-yy hh.mm.ss"));
-    const QString path = ProgramFolder + QStringLiteral("Snapshots/") + name + QStringLiteral(".bmp");
-    if (HellImage().save(path, "BMP")) return true;
-    Operator().ShowMessage(QStringLiteral("Cannot save the snapshot ") + path +
-                               QStringLiteral(" (does the folder Snapshots exist beside the program?)"),
-                           QStringLiteral("Snapshot"), MessageIcon::Error);
+    const QString path = UnusedSnapshotPath(folder, name);
+    QSaveFile file(path);
+    QString reason;
+    if (OpenSaveFile(file)) {
+        QImageWriter writer(&file, "BMP");
+        if (!writer.write(HellImage()) && file.error() == QFileDevice::NoError) {
+            reason = writer.errorString();
+            file.cancelWriting();
+        }
+    }
+    if (CommitSaveFile(file, reason.isEmpty() ? &reason : nullptr)) return true;
+    QString text = QStringLiteral("Cannot save the snapshot ") + path + QStringLiteral(": ") + reason;
+    if (!QDir(folder).exists()) text += QStringLiteral(" (does the folder Snapshots exist beside the program?)");
+    Operator().ShowMessage(text, QStringLiteral("Snapshot"), MessageIcon::Error);
     return false;
 }
 

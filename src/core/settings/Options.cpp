@@ -1,9 +1,13 @@
 #include "core/settings/Options.h"
 
+#include "core/settings/SaveFile.h"
 #include "core/text/TextEncoding.h"
 #include "core/text/TextReading.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
@@ -73,9 +77,25 @@ void TOptions::AssignValue(const QString& key, const QString& text)
         Lines << line;
 }
 
+void TOptions::RemoveInterruptedSaves() const
+{
+    // A save writes FileName + "." + six letters or digits and renames it
+    // over the file; a process killed in between leaves that file behind.
+    const QFileInfo settingsFile(FileName);
+    QDir folder = settingsFile.absoluteDir();
+    const QRegularExpression own(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(settingsFile.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QStringList names = folder.entryList({settingsFile.fileName() + QStringLiteral(".*")},
+                                               QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : names)
+        if (own.match(name).hasMatch())
+            folder.remove(name);
+}
+
 QStringList TOptions::Load()
 {
     QStringList problems;
+    RemoveInterruptedSaves();
     Lines.clear();
     QFile file(FileName);
     if (file.exists()) {
@@ -104,7 +124,11 @@ QStringList TOptions::Load()
         case otDouble:
         case otFloat: {
             double v = 0;
-            if (!ParseFloatSetting(value, &v)) {
+            // A float setting must stay finite once narrowed: 1e39 is
+            // finite as a double but not as a float.
+            const bool fits = ParseFloatSetting(value, &v) &&
+                              (e.Type == otDouble || std::abs(v) <= std::numeric_limits<float>::max());
+            if (!fits) {
                 problems << QStringLiteral("The setting %1 holds \"%2\", which is not a number; %3 is used.")
                                 .arg(e.Key, value, e.Default);
                 ParseFloatSetting(e.Default, &v);
@@ -153,13 +177,9 @@ bool TOptions::Save(QString* error)
     // Write beside the old file and rename over it, so a failure never
     // leaves a truncated settings file behind.
     QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    if (OpenSaveFile(file))
+        file.write(bytes);
+    return CommitSaveFile(file, error);
 }
 
 }  // namespace vestra

@@ -25,7 +25,8 @@ public:
 
     void Add(const QString& key, TOptionType type, const QString& defaultText, void* variable);
 
-    // Fills every bound variable. Returns the problems worth telling the
+    // Fills every bound variable; first removes the temporary files of a
+    // save that was interrupted. Returns the problems worth telling the
     // operator about (values that had to be replaced), one text each.
     QStringList Load();
 
@@ -39,6 +40,7 @@ public:
     const TOptionEntry& Entry(int i) const { return Entries[i]; }
 
 private:
+    void RemoveInterruptedSaves() const;
     int IndexOfKey(const QString& key) const;
     QString ValueOf(const QString& key) const;
     void AssignValue(const QString& key, const QString& text);

@@ -2,6 +2,7 @@
 
 #include "core/terminal/Terminal.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace vestra {
@@ -179,7 +180,7 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
     s.IdleCharacter = integer(IntegerBox::IdleCharacter);
     s.SlowType = v.slowType;
 
-    s.SlantCorrection = integer(IntegerBox::SlantCorrection);
+    s.SlantCorrection = std::clamp(integer(IntegerBox::SlantCorrection), -MaxSlantCorrection, MaxSlantCorrection);
     terminal.ApplySlantSetting();
 
     s.LogProgram = v.logProgram;

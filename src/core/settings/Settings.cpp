@@ -71,7 +71,16 @@ QStringList NormaliseLoadedSettings(Settings& s)
     // The PSK display smoothing divides 520; the preferences slider keeps it
     // within 10..40, and so does loading.
     s.PSKSmooth = std::clamp(s.PSKSmooth, 10, 40);
-    return {};
+    s.SlantCorrection = std::clamp(s.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
+    // The tuning takes only frequencies above 100 and below 2700 Hz; one it
+    // refuses would still be used to transmit.
+    QStringList problems;
+    if (!(s.Frequency > 100 && s.Frequency < 2700)) {
+        problems << QStringLiteral("The setting Frequency holds \"%1\", which is outside 100 to 2700 Hz; 1300 is used.")
+                        .arg(static_cast<double>(s.Frequency));
+        s.Frequency = 1300;
+    }
+    return problems;
 }
 
 }  // namespace vestra

@@ -69,6 +69,10 @@ struct Settings {
     QString Postamble = QStringLiteral("= $OTHER DE $QRZ PSE KN");
 };
 
+// The slant correction factor's range, the slant dialog's own: beyond it a
+// sample is dropped or repeated too rarely to matter.
+constexpr int MaxSlantCorrection = 5000;
+
 // Registers the 77 settings with the store, in file order.
 void RegisterSettings(TOptions& options, Settings& settings);
 

@@ -2,6 +2,8 @@
 
 #include <QDir>
 
+#include <algorithm>
+
 namespace vestra {
 
 namespace {
@@ -90,6 +92,7 @@ void Terminal::Shutdown()
 
 void Terminal::ApplySlantSetting()
 {
+    settings.SlantCorrection = std::clamp(settings.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
     const int n = settings.SlantCorrection;
     if (n == 0) {
         SlantActive = false;

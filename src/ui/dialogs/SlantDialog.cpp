@@ -1,13 +1,15 @@
 #include "ui/dialogs/SlantDialog.h"
 
+#include "core/settings/Settings.h"
 #include "core/text/TextReading.h"
-
 #include "ui/controls/UpDown.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace vestra {
 
@@ -44,7 +46,7 @@ void SlantDialog::SetFactor(int factor)
 
 int SlantDialog::Factor() const
 {
-    return LeadingInteger(editSlantFactor->text());
+    return std::clamp(LeadingInteger(editSlantFactor->text()), -MaxSlantCorrection, MaxSlantCorrection);
 }
 
 }  // namespace vestra

@@ -5,12 +5,14 @@
 #include "core/rx/ReceiveChain.h"
 #include "core/rx/Analyzer.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace vestra {
@@ -95,7 +97,9 @@ TEST(ComplexFir, DamagedOrMissingFilesKeepThePreviousFilter)
         {"long.fir", many, ComplexFir::LoadResult::Damaged},
         {"nan.fir", "NTaps=2\n1\nnan\n", ComplexFir::LoadResult::Damaged},
         {"word.fir", "NTaps=2\n1\nhalf\n", ComplexFir::LoadResult::Damaged},
-        {"huge.fir", "NTaps=2\n1\n1e39\n", ComplexFir::LoadResult::Damaged},
+        {"hugefloat.fir", "NTaps=2\n1\n1e39\n", ComplexFir::LoadResult::Damaged},
+        {"huge.fir", "NTaps=2\n1\n5933987\n", ComplexFir::LoadResult::Damaged},
+        {"hugeneg.fir", "NTaps=2\n-1000.5\n1\n", ComplexFir::LoadResult::Damaged},
     };
     for (const auto& c : cases) {
         const QString path = c.result == ComplexFir::LoadResult::Missing ? dir.filePath(QString::fromLatin1(c.name))
@@ -124,6 +128,27 @@ TEST(QuadratureMixer, OscillatorStepAndWrap)
     }
     EXPECT_LE(highest, QuadratureMixer::PhaseWrap);
     EXPECT_GT(highest, QuadratureMixer::PhaseWrap - mixer.PhaseStep());
+}
+
+// The strongest filter a file may hold, fed the loudest PSK input (scaled
+// by 255): the outputs hold at the top of the range instead of wrapping.
+TEST(QuadratureMixer, OutputsSaturateAtTheEndsOfTheRange)
+{
+    QTemporaryDir dir;
+    QByteArray file = "NTaps=512\n";
+    for (int i = 0; i < 512; ++i) file += "1000\n";
+    QDir(dir.path()).mkdir(QStringLiteral("filters"));
+    WriteFile(dir, "filters/245HZ_pentium200.fir", file);
+    QuadratureMixer mixer(245);
+    QString path, reason;
+    ASSERT_EQ(mixer.LoadFilter(dir.path() + QStringLiteral("/"), 2, &path, &reason), ComplexFir::LoadResult::Loaded);
+    mixer.SetFrequency(0);  // cosine 1: every input reaches the B channel whole
+    for (int i = 0; i < 600; ++i) mixer.Process(127 * 255);
+    EXPECT_EQ(mixer.cosineOut, std::numeric_limits<int32_t>::max());
+    EXPECT_EQ(mixer.magnitude, std::numeric_limits<int32_t>::max());
+    for (int i = 0; i < 600; ++i) mixer.Process(-128 * 255);
+    EXPECT_EQ(mixer.cosineOut, std::numeric_limits<int32_t>::min());
+    EXPECT_EQ(mixer.magnitude, std::numeric_limits<int32_t>::max());
 }
 
 TEST(QuadratureMixer, FilterFileNames)

@@ -1,3 +1,4 @@
+#include "support/FullDisk.h"
 #include "support/RxFixture.h"
 
 #include <QDir>
@@ -165,6 +166,35 @@ TEST_F(DisplayFixture, SnapshotWithoutTheFolderIsReported)
     EXPECT_EQ(op.messages[0].icon, MessageIcon::Error);
 }
 
+TEST_F(DisplayFixture, TwoSnapshotsInOneSecondKeepBothPictures)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("Snapshots"));
+    t.SetProgramFolder(folder.path());
+    t.StartHellImage(200, 100);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.TakeSnapshot());
+    EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Snapshots"))).entryList(QDir::Files),
+              QStringList({QStringLiteral("12-Dec-26 17.30.05 (2).bmp"), QStringLiteral("12-Dec-26 17.30.05 (3).bmp"),
+                           QStringLiteral("12-Dec-26 17.30.05.bmp")}));
+    EXPECT_TRUE(op.messages.empty());
+}
+
+TEST_F(DisplayFixture, SnapshotOnAFullDiskGivesTheReasonAndLeavesNoFile)
+{
+    SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small filesystem needs root";
+    QDir(disk.Path()).mkdir(QStringLiteral("Snapshots"));
+    disk.Fill();
+    t.SetProgramFolder(disk.Path());
+    t.StartHellImage(200, 100);
+    EXPECT_FALSE(t.TakeSnapshot());
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].text, QStringLiteral("Cannot save the snapshot ") + disk.Path() +
+                                       QStringLiteral("/Snapshots/12-Dec-26 17.30.05.bmp: No space left on device"));
+    const QDir snapshots(disk.FilePath(QStringLiteral("Snapshots")));
+    EXPECT_TRUE(snapshots.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
 QString WritePalette(const QTemporaryDir& dir, const char* name, int lines, int redLine, const char* badLine = nullptr)
 {
     const QString path = dir.filePath(QString::fromLatin1(name));
@@ -213,6 +243,28 @@ TEST_F(DisplayFixture, Palettes)
     t.LoadPalette(dir.filePath(QStringLiteral("absent.pal")));
     t.LoadPalette(QStringLiteral("none"));
     EXPECT_EQ(p, before);
+    EXPECT_TRUE(op.messages.empty());
+}
+
+// Numbers outside 0..255 spill into the next colour byte as they always
+// did; beyond an int they saturate instead of overflowing.
+TEST_F(DisplayFixture, PaletteNumbersBeyondRangeSpillOrSaturate)
+{
+    const struct {
+        const char* line;
+        uint32_t entry;
+    } cases[] = {
+        {"256 0 0\n", 0x00000100u},
+        {"-1 0 0\n", 0xFFFFFFFFu},
+        {"5555555555555555 0 0\n", 0x7FFFFFFFu},
+        {"0 0 5555555555555555\n", 0xFFFF0000u},
+        {"-99999999999999999999999 0 0\n", 0x80000000u},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        t.LoadPalette(WritePalette(dir, "big.pal", 256, 0, c.line));
+        EXPECT_EQ(t.receive.palette[3], c.entry) << c.line;
+    }
     EXPECT_TRUE(op.messages.empty());
 }
 

@@ -1,5 +1,7 @@
 #include "support/RxFixture.h"
 
+#include <limits>
+
 namespace vestra::test {
 namespace {
 
@@ -66,11 +68,16 @@ TEST_F(RxFixture, SlantCorrectionDropsOrRepeatsOneSample)
         {0, 10200},
         {100, 10100},   // one of every 102 samples dropped
         {-100, 10301},  // samples 100, 200, ... 10100 processed twice
+        // Factors beyond the dialog's range act as its ends; the most
+        // negative int once repeated one sample for ever.
+        {std::numeric_limits<int>::max(), 10198},
+        {std::numeric_limits<int>::min(), 10202},
     };
     for (const auto& c : cases) {
         auto fresh = NewTerminal();
         fresh->settings.SlantCorrection = c.slant;
         fresh->ApplySlantSetting();
+        ASSERT_LE(fresh->SlantInterval, MaxSlantCorrection) << c.slant;
         const std::vector<uint8_t> audio = Silence(2 * 10200);
         fresh->ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
         EXPECT_EQ(PixelsPainted(*fresh), (c.processed - 1) * 100 / 2250) << c.slant;

@@ -102,6 +102,10 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Settings& s) { EXPECT_EQ(s.AGCRelease, 28); }},
         LoadCase{"FrequencyEitherSeparator", "Frequency=1234,5\r\n",
                  [](const Settings& s) { EXPECT_FLOAT_EQ(s.Frequency, 1234.5f); }},
+        LoadCase{"SlantClampedLow", "SlantCorrection=-2147483648\r\n",
+                 [](const Settings& s) { EXPECT_EQ(s.SlantCorrection, -5000); }},
+        LoadCase{"SlantClampedHigh", "SlantCorrection=3000000000\r\n",
+                 [](const Settings& s) { EXPECT_EQ(s.SlantCorrection, 5000); }},
         LoadCase{"PskSmoothClampedLow", "PSKSmooth=0\r\n", [](const Settings& s) { EXPECT_EQ(s.PSKSmooth, 10); }},
         LoadCase{"PskSmoothClampedHigh", "PSKSmooth=99\r\n", [](const Settings& s) { EXPECT_EQ(s.PSKSmooth, 40); }},
         LoadCase{"Windows1252Line", "CallSign=\xC9\x41\r\n",
@@ -163,12 +167,16 @@ TEST(SettingsStore, FrequencyIsWrittenWithPointAndBadValueFallsBackOnce)
     StoreFixture f;
     EXPECT_TRUE(f.Cycle("Frequency=1234,5\r\n").contains("Frequency=1234.5\r\n"));
 
-    StoreFixture g;
-    const QByteArray saved = g.Cycle("Frequency=12OO\r\n");
-    EXPECT_FLOAT_EQ(g.terminal.settings.Frequency, 1300.0f);
-    ASSERT_EQ(g.op.messages.size(), 1u);
-    EXPECT_TRUE(g.op.messages[0].text.contains(QStringLiteral("12OO")));
-    EXPECT_TRUE(saved.contains("Frequency=1300\r\n"));
+    // Letters, a value beyond a float (infinite once narrowed) and one the
+    // tuning refuses all fall back to the default, with one message.
+    for (const char* value : {"12OO", "1e39", "-1e39", "5000", "100"}) {
+        StoreFixture g;
+        const QByteArray saved = g.Cycle(QByteArray("Frequency=") + value + "\r\n");
+        EXPECT_FLOAT_EQ(g.terminal.settings.Frequency, 1300.0f) << value;
+        ASSERT_EQ(g.op.messages.size(), 1u) << value;
+        EXPECT_TRUE(g.op.messages[0].text.contains(QLatin1String(value))) << value;
+        EXPECT_TRUE(saved.contains("Frequency=1300\r\n")) << value;
+    }
 }
 
 }  // namespace

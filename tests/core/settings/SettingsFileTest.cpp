@@ -1,6 +1,8 @@
 #include "core/terminal/Terminal.h"
 #include "support/Fakes.h"
+#include "support/FullDisk.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -54,6 +56,63 @@ TEST(SettingsFile, ReadOnlyFolderReportsAndKeepsTheOldFile)
     QFile f(ini);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), old);
+}
+
+// A full disk at save time (at exit, say): the old file survives byte for
+// byte and the operator reads the system's reason.
+TEST(SettingsFile, FullDiskReportsTheReasonAndKeepsTheOldFile)
+{
+    test::SmallDisk disk;
+    if (!disk.Mounted()) GTEST_SKIP() << "mounting a small filesystem needs root";
+    const QString ini = disk.FilePath(QStringLiteral("vestra.ini"));
+    QByteArray old = "CallSign=IZ8OLD\r\nCQString=CQ DE IZ8OLD\r\n";
+    {
+        QFile f(ini);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(old);
+    }
+    disk.Fill();
+
+    test::FakeOperator op;
+    Terminal terminal(TerminalPorts{&op, nullptr, nullptr});
+    terminal.SetProgramFolder(disk.Path());
+    terminal.LoadSettings();
+    terminal.settings.CallSign = QStringLiteral("IZ8NEW");
+    EXPECT_FALSE(terminal.SaveSettings());
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_EQ(op.messages[0].text,
+              QStringLiteral("Cannot save the settings file %1: No space left on device").arg(ini));
+
+    QFile f(ini);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), old);
+    EXPECT_EQ(QDir(disk.Path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral(".filler"), QStringLiteral("vestra.ini")}));
+}
+
+// The temporary file of a save killed before its rename is removed at the
+// next start; names that only look alike stay.
+TEST(SettingsFile, LeftoversOfAnInterruptedSaveAreRemovedAtStart)
+{
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        bool removed;
+    } files[] = {{"vestra.ini.Ab12Cd", true},  {"vestra.ini.zzzzzz", true},  {"vestra.ini.bak", false},
+                 {"vestra.ini.Ab12Cd7", false}, {"vestra.ini.Ab-2Cd", false}, {"other.ini.Ab12Cd", false},
+                 {"vestra.ini", false}};
+    for (const auto& file : files) {
+        QFile f(dir.filePath(QString::fromLatin1(file.name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("CallSign=IZ8OLD\r\n");
+    }
+    test::FakeOperator op;
+    Terminal terminal(TerminalPorts{&op, nullptr, nullptr});
+    terminal.SetProgramFolder(dir.path());
+    terminal.LoadSettings();
+    for (const auto& file : files)
+        EXPECT_EQ(QFile::exists(dir.filePath(QString::fromLatin1(file.name))), !file.removed) << file.name;
+    EXPECT_EQ(terminal.settings.CallSign, QStringLiteral("IZ8OLD"));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "support/PreferencesFixture.h"
 
+#include <cstdlib>
+
 namespace vestra {
 namespace {
 
@@ -160,6 +162,23 @@ TEST_F(PreferencesFixture, BadIntegerBoxIsReportedAndNothingChanges)
     EXPECT_EQ(t.ptt.PttPort, 1);
     EXPECT_EQ(view.layouts, 0);
     EXPECT_TRUE(t.ReceiveRunning);
+}
+
+// The slant box takes any integer; the factor is held within the slant
+// dialog's range (the most negative int once hung the receiver).
+TEST_F(PreferencesFixture, SlantFactorIsHeldWithinTheDialogRange)
+{
+    const struct {
+        const char* text;
+        int factor;
+    } cases[] = {{"-2147483648", -5000}, {"-5001", -5000}, {"4999", 4999}, {"$7FFFFFFF", 5000}};
+    for (const auto& c : cases) {
+        PreferencesValues v = ReadPreferences(t);
+        v.slantCorrection = QString::fromLatin1(c.text);
+        ASSERT_TRUE(ApplyPreferences(t, v)) << c.text;
+        EXPECT_EQ(t.settings.SlantCorrection, c.factor) << c.text;
+        EXPECT_EQ(t.SlantInterval, std::abs(c.factor)) << c.text;
+    }
 }
 
 TEST_F(PreferencesFixture, FirstBadBoxInApplyOrderIsNamed)

@@ -327,6 +327,10 @@ TEST_F(WindowFixture, SlantDialogSetsTheFactorAndItsClosingLeavesTheMode)
     EXPECT_TRUE(Core().SlantActive);
     EXPECT_EQ(Core().SlantInterval, 125);
     EXPECT_FALSE(Core().SlantSkip);
+    dialog->FactorEdit()->setText(QStringLiteral("-3000000000"));  // held at the dialog's end
+    EXPECT_EQ(Core().settings.SlantCorrection, -5000);
+    EXPECT_EQ(Core().SlantInterval, 5000);
+    dialog->FactorEdit()->setText(QStringLiteral("-125"));
     dialog->FactorUpDown()->StepDown();
     EXPECT_EQ(Core().settings.SlantCorrection, -150);
 

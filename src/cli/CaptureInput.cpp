@@ -1,0 +1,91 @@
+#include "cli/CaptureInput.h"
+
+#include <QFile>
+
+#include <sndfile.h>
+#include <soxr.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vestra::cli {
+
+namespace {
+
+constexpr int CaptureRate = 11025;
+constexpr size_t FramesPerRead = 4096;
+
+}  // namespace
+
+CaptureInput::~CaptureInput()
+{
+    if (resampler) soxr_delete(resampler);
+    if (file) sf_close(file);
+}
+
+std::optional<QString> CaptureInput::Open(const QString& name)
+{
+    path = name;
+    SF_INFO info = {};
+    // libsndfile reads standard input for "-"; a pipe works for WAV.
+    file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file) return QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
+    if (info.channels < 1 || info.channels > 64) return QStringLiteral("%1 holds no audio").arg(path);
+    // A very low rate would be stretched thousands of times over.
+    if (info.samplerate < LowestRate || info.samplerate > HighestRate)
+        return QStringLiteral("%1 has a sample rate of %2 Hz; from %3 to %4 Hz can be decoded")
+            .arg(path)
+            .arg(info.samplerate)
+            .arg(LowestRate)
+            .arg(HighestRate);
+    channels = info.channels;
+    if (info.samplerate != CaptureRate) {
+        soxr_error_t error = nullptr;
+        resampler = soxr_create(info.samplerate, CaptureRate, 1, &error, nullptr, nullptr, nullptr);
+        if (error) return QStringLiteral("cannot convert the sample rate: %1").arg(QString::fromLatin1(error));
+    }
+    frames.resize(FramesPerRead * static_cast<size_t>(channels));
+    mono.resize(FramesPerRead);
+    return std::nullopt;
+}
+
+std::optional<QString> CaptureInput::Next(std::vector<uint8_t>& block)
+{
+    block.clear();
+    while (block.empty() && !flushed) {
+        size_t count = 0;
+        if (!ended) {
+            const sf_count_t read = sf_readf_float(file, frames.data(), static_cast<sf_count_t>(FramesPerRead));
+            if (sf_error(file) != SF_ERR_NO_ERROR)
+                return QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(file)));
+            count = static_cast<size_t>(std::max<sf_count_t>(read, 0));
+            ended = count == 0;
+            for (size_t i = 0; i < count; ++i) {
+                float sum = 0;
+                for (int c = 0; c < channels; ++c) sum += frames[i * channels + c];
+                mono[i] = sum / channels;
+            }
+        }
+        const std::vector<float>* samples = &mono;
+        if (resampler) {
+            // A null input flushes what the converter still holds.
+            const size_t room = static_cast<size_t>(std::ceil(FramesPerRead * double(CaptureRate) / 2000)) + 64;
+            resampled.resize(room);
+            size_t produced = 0;
+            const soxr_error_t error = soxr_process(resampler, ended ? nullptr : mono.data(), count, nullptr,
+                                                    resampled.data(), room, &produced);
+            if (error) return QStringLiteral("cannot convert the sample rate: %1").arg(QString::fromLatin1(error));
+            if (ended && produced == 0) flushed = true;
+            count = produced;
+            samples = &resampled;
+        } else if (ended) {
+            flushed = true;
+        }
+        block.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            block[i] = static_cast<uint8_t>(std::clamp(std::lround((*samples)[i] * 128.0f + 128.0f), 0L, 255L));
+    }
+    return std::nullopt;
+}
+
+}  // namespace vestra::cli
