@@ -71,6 +71,7 @@ QStringList NormaliseLoadedSettings(Settings& s)
     // The PSK display smoothing divides 520; the preferences slider keeps it
     // within 10..40, and so does loading.
     s.PSKSmooth = std::clamp(s.PSKSmooth, 10, 40);
+    s.CWSpeedWPM = ClampCwSpeed(s.CWSpeedWPM);
     return {};
 }
 
