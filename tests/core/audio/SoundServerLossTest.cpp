@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 
@@ -81,32 +82,44 @@ public:
     std::vector<bool> keyedAtMessage;
 };
 
-TEST(SoundServerLoss, CompanionIsToldToReleaseWithinAboutASecond)
-{
-    const qint64 server = qEnvironmentVariableIntValue("VESTRA_TEST_SOUND_SERVER_PID");
-    ASSERT_GT(server, 0) << "run under with-pulseaudio.sh";
-    ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
+class SoundServerLoss : public ::testing::Test {
+public:
+    SoundServerLoss()
+    {
+        t.SetProgramFolder(dir.path());
+        t.settings.InSoundCard = -1;
+        t.settings.OutSoundCard = -1;
+        t.settings.PTTPort = 5;
+        t.SetupPtt();
+        t.OperatingMode = ModeFsk245;
+    }
+    ~SoundServerLoss() override { t.ptt.ClosePort(); }
 
+    // Keyed through the companion and well into the transmission.
+    void TransmitKeyed()
+    {
+        ASSERT_GT(server, 0) << "run under with-pulseaudio.sh";
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
+        t.SendString("CQ CQ CQ DE VESTRA VESTRA VESTRA CQ CQ CQ DE VESTRA VESTRA VESTRA K", false);
+        ASSERT_TRUE(WaitUntil([&] { return t.TransmitRunning && companion.Keyed(); }, 10000));
+        WaitUntil([] { return false; }, 700);
+        ASSERT_TRUE(t.TransmitRunning);
+    }
+
+    const pid_t server = static_cast<pid_t>(qEnvironmentVariableIntValue("VESTRA_TEST_SOUND_SERVER_PID"));
     Companion companion;
-    AbsentOperator op(companion);
+    AbsentOperator op{companion};
     QTemporaryDir dir;
     PortAudioDevice capture{PortAudioDevice::Direction::Capture};
     PortAudioDevice playback{PortAudioDevice::Direction::Playback};
     Terminal t{TerminalPorts{&op, nullptr, nullptr, &capture, &playback}};
-    t.SetProgramFolder(dir.path());
-    t.settings.InSoundCard = -1;
-    t.settings.OutSoundCard = -1;
-    t.settings.PTTPort = 5;
-    t.SetupPtt();
-    t.OperatingMode = ModeFsk245;
+};
 
-    t.SendString("CQ CQ CQ DE VESTRA VESTRA VESTRA CQ CQ CQ DE VESTRA VESTRA VESTRA K", false);
-    ASSERT_TRUE(WaitUntil([&] { return t.TransmitRunning && companion.Keyed(); }, 10000));
-    WaitUntil([] { return false; }, 700);  // well into the transmission
-    ASSERT_TRUE(t.TransmitRunning);
-
+TEST_F(SoundServerLoss, KilledServerIsReleasedWithinAboutASecond)
+{
+    TransmitKeyed();
     const qint64 killedAt = companion.clock.elapsed();
-    ASSERT_EQ(::kill(static_cast<pid_t>(server), SIGKILL), 0);
+    ASSERT_EQ(::kill(server, SIGKILL), 0);
     ASSERT_TRUE(WaitUntil([&] { return companion.releasedAtMs >= 0; }, 5000)) << "the key was never released";
     const qint64 releasedAfter = companion.releasedAtMs - killedAt;
     EXPECT_LE(releasedAfter, 1500) << "released " << releasedAfter << " ms after the sound server died";
@@ -115,7 +128,36 @@ TEST(SoundServerLoss, CompanionIsToldToReleaseWithinAboutASecond)
     EXPECT_TRUE(WaitUntil([&] { return !t.TransmitRunning && !t.streaming.playbackOpen; }, 8000));
     EXPECT_FALSE(op.messages.empty());
     for (bool keyed : op.keyedAtMessage) EXPECT_FALSE(keyed);
-    t.ptt.ClosePort();
+}
+
+// A server that stops answering returns no buffer and no error: the
+// watchdog releases the key, the device is let go without waiting for it,
+// and the event loop keeps turning all along.
+TEST_F(SoundServerLoss, HungServerIsReleasedByTheWatchdogWithoutBlocking)
+{
+    TransmitKeyed();
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { longestGap = std::max(longestGap, sinceTick.restart()); });
+    const qint64 stoppedAt = companion.clock.elapsed();
+    ASSERT_EQ(::kill(server, SIGSTOP), 0);
+    sinceTick.start();
+    ticker.start(20);
+    const bool released = WaitUntil([&] { return companion.releasedAtMs >= 0; }, 6000);
+    const bool closed = WaitUntil([&] { return !t.streaming.playbackOpen && !t.TransmitRunning; }, 3000);
+    ticker.stop();
+    ::kill(server, SIGCONT);
+    ASSERT_TRUE(released) << "the key was never released";
+    const qint64 releasedAfter = companion.releasedAtMs - stoppedAt;
+    EXPECT_GE(releasedAfter, 1500);
+    EXPECT_LE(releasedAfter, 3500) << "released " << releasedAfter << " ms after the sound server stopped";
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(op.messages.size(), 1u);
+    // The message box itself keeps the loop turning; only a blocked GUI
+    // thread leaves a long gap.
+    EXPECT_LT(longestGap, 500);
+    for (bool keyed : op.keyedAtMessage) EXPECT_FALSE(keyed);
 }
 
 }  // namespace

@@ -54,8 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "Error preparing audio buffer"},
         FaultCase{"BufferWriteRefused", [](FakeWaveDevice& p) { p.refuseQueue = true; },
                   "Error sending audio buffer to the device"},
-        FaultCase{"UnprepareRefused", [](FakeWaveDevice& p) { p.refuseUnprepare = true; },
-                  "Error unpreparing buffer"}),
+        FaultCase{"UnprepareRefused", [](FakeWaveDevice& p) { p.refuseUnprepare = true; }, "Error unpreparing buffer"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Stop and Clear TX buffer let the key go at once, even when the device
