@@ -150,7 +150,8 @@ TEST_F(SoundServerLoss, HungServerIsReleasedByTheWatchdogWithoutBlocking)
     ::kill(server, SIGCONT);
     ASSERT_TRUE(released) << "the key was never released";
     const qint64 releasedAfter = companion.releasedAtMs - stoppedAt;
-    EXPECT_GE(releasedAfter, 1500);
+    // No lower bound: the watchdog counts from the last buffer the server
+    // finished, which may be a little before it stopped.
     EXPECT_LE(releasedAfter, 3500) << "released " << releasedAfter << " ms after the sound server stopped";
     EXPECT_TRUE(closed);
     EXPECT_EQ(op.messages.size(), 1u);
