@@ -20,6 +20,9 @@ class FakeWaveDevice : public WaveDevice {
 public:
     QStringList names = {QStringLiteral("Fake card")};
     bool refuseOpen = false, refusePrepare = false, refuseQueue = false, refuseStart = false, refuseUnprepare = false;
+    // False: a device that stopped answering; a reset or a close returns
+    // nothing and posts nothing.
+    bool answers = true;
 
     int DeviceCount() override { return static_cast<int>(names.size()); }
     QString DeviceName(int index) override { return names.value(index); }
@@ -54,7 +57,7 @@ public:
     void Reset() override
     {
         ++resets;
-        ReturnAll();
+        if (answers) ReturnAll();
     }
     bool Unprepare(WaveBuffer& buffer) override
     {
@@ -65,12 +68,24 @@ public:
     void SetVolume(uint32_t volume) override { volumes.push_back(volume); }
     void Close() override
     {
+        ++closeRequests;
+        if (!answers) return;
         ReturnAll();
         open = false;
         started = false;
         failed = false;
         ++closes;
         Post({Kind::Closed});
+    }
+
+    void Abandon() override
+    {
+        held.clear();
+        posted.clear();
+        open = false;
+        started = false;
+        failed = false;
+        ++abandons;
     }
 
     // Capture: the oldest queued buffer records these bytes (at most its
@@ -142,6 +157,8 @@ public:
     int openedIndex = -2;
     int resets = 0;
     int closes = 0;
+    int closeRequests = 0;
+    int abandons = 0;
     std::vector<uint8_t> played;
     std::vector<uint32_t> volumes;
 

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace vestra::test {
@@ -14,6 +15,7 @@ struct ShownMessage {
     QString text;
     QString caption;
     MessageIcon icon;
+    bool keyedWhenShown = false;
 };
 
 // Records every message instead of showing it; answers questions with
@@ -22,7 +24,7 @@ class FakeOperator : public OperatorInterface {
 public:
     void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override
     {
-        messages.push_back({text, caption, icon});
+        messages.push_back({text, caption, icon, keyed && keyed()});
     }
     bool AskYesNo(const QString& text, const QString& caption) override
     {
@@ -32,6 +34,9 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<ShownMessage> questions;
     bool answer = true;
+    // Tells whether the transmitter is keyed, as the operator would see it
+    // when a message comes up.
+    std::function<bool()> keyed;
 };
 
 class FakeClock : public Clock {

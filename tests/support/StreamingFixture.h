@@ -26,6 +26,8 @@ public:
         };
         t.settings.PTTPort = 1;
         t.SetupPtt();
+        op.keyed = [this] { return lines.high; };
+        t.streaming.monotonicMs = [this] { return nowMs; };
     }
 
     void Deliver()
@@ -98,6 +100,7 @@ public:
     FakeSerialLines lines;
     Terminal t{TerminalPorts{&op, &clock, &view, &capture, &playback, &lines}};
     std::vector<TappedBlock> tapped;
+    qint64 nowMs = 0;  // the watchdog's clock
 };
 
 }  // namespace vestra::test

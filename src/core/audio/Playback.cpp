@@ -1,11 +1,14 @@
 #include "core/terminal/Terminal.h"
 #include "core/audio/StreamingCommon.h"
 
+#include <algorithm>
+
 namespace vestra {
 
 namespace {
 
 constexpr int InitialPlaybackFills = 4;
+constexpr int MaxSilentCharacters = 64;
 
 }  // namespace
 
@@ -22,35 +25,68 @@ void Terminal::StartTransmit()
     }
     streaming.playbackOpen = true;
     streaming.playbackClosing = false;
+    streaming.StartWatchdog();
     TransmitStopping = false;
-    for (int i = 0; i < InitialPlaybackFills; ++i) FillPlaybackBuffer();
+    // A refused buffer ends the transmission; the fills stop with it.
+    streaming.playbackFaulted = false;
+    for (int i = 0; i < InitialPlaybackFills && !streaming.playbackFaulted; ++i) FillPlaybackBuffer();
 }
 
 void Terminal::StopTransmit()
 {
-    if (!TransmitRunning) return;
+    // Also while the device is still opening: its first buffers are queued
+    // before the open notification sets TransmitRunning.
+    if (!TransmitRunning && !streaming.playbackOpen) return;
+    // The key goes first: whatever the device does with the reset, the
+    // transmitter is released now.
+    ReleaseTransmitter();
     TransmitStopping = true;
     streaming.Playback().Reset();
     if (PlaybackBuffersQueued == 0) streaming.ClosePlayback();
 }
 
+void Terminal::ReleaseTransmitter()
+{
+    if (!streaming.transmitterKeyed || streaming.transmitterReleased) return;
+    streaming.transmitterReleased = true;
+    ptt.KeyOff();
+}
+
+void Terminal::EndTransmissionOnFault()
+{
+    ReleaseTransmitter();
+    streaming.playbackFaulted = true;
+    SwitchPending = true;
+    StopTransmit();
+}
+
 void Terminal::FillPlaybackBuffer()
 {
     std::vector<uint8_t> samples;
-    if (!ProduceTransmitBuffer(samples)) {
+    // A character without audio is passed over: the device refuses an
+    // empty buffer, and reporting it would stop the transmission.
+    bool produced = ProduceTransmitBuffer(samples);
+    for (int tries = 0; produced && samples.empty() && tries < MaxSilentCharacters; ++tries)
+        produced = ProduceTransmitBuffer(samples);
+    if (produced && samples.empty()) produced = false;
+    if (!produced) {
         if (PlaybackBuffersQueued == 1) EndOfTransmission();
         return;
     }
     auto buffer = std::make_unique<WaveBuffer>();
     buffer->data = std::move(samples);
+    const int length = static_cast<int>(buffer->data.size());
     if (!streaming.Playback().Prepare(*buffer)) {
+        EndTransmissionOnFault();
         ShowAudioMessage(Operator(), QStringLiteral("Error preparing audio buffer"));
         return;
     }
     if (!streaming.Playback().Queue(std::move(buffer))) {
+        EndTransmissionOnFault();
         ShowAudioMessage(Operator(), QStringLiteral("Error sending audio buffer to the device"));
         return;
     }
+    streaming.longestPlaybackBuffer = std::max(streaming.longestPlaybackBuffer, length);
     ++PlaybackBuffersQueued;
 }
 
@@ -63,37 +99,76 @@ void Terminal::PlaybackOpened()
         streaming.ClosePlayback();
         return;
     }
-    ptt.KeyOn();
-    streaming.transmitterKeyed = true;
+    // Stopped while the device was opening: what is queued comes back
+    // unkeyed.
+    if (!TransmitStopping) {
+        ptt.KeyOn();
+        streaming.transmitterKeyed = true;
+        streaming.transmitterReleased = false;
+    }
     TransmitRunning = true;
     RefreshStatus();
 }
 
 void Terminal::PlaybackBufferDone(WaveBufferPtr buffer)
 {
+    streaming.NotePlaybackProgress();
     if (!TransmitStopping) {
         FillPlaybackBuffer();
-        if (PlaybackBuffersQueued < 3) FillPlaybackBuffer();
+        if (PlaybackBuffersQueued < 3 && !streaming.playbackFaulted) FillPlaybackBuffer();
     }
     const int count = static_cast<int>(buffer->data.size());
     if (streaming.receiveTap) streaming.receiveTap(buffer->data.data(), count, false);
     ProcessAudioBlock(buffer->data.data(), count, false);
-    ReleaseBuffer(Operator(), streaming.Playback(), std::move(buffer), QStringLiteral("Error unpreparing buffer"),
-                  PlaybackBuffersQueued);
+    if (!streaming.Playback().Unprepare(*buffer)) {
+        EndTransmissionOnFault();
+        ShowAudioMessage(Operator(), QStringLiteral("Error unpreparing buffer"));
+    }
+    buffer.reset();
+    --PlaybackBuffersQueued;
     RefreshStatus();
     if (PlaybackBuffersQueued == 0) streaming.ClosePlayback();
 }
 
 void Terminal::PlaybackClosed()
 {
+    streaming.StopWatchdog();
     streaming.playbackOpen = false;
-    ptt.KeyOff();
+    if (!streaming.transmitterReleased) ptt.KeyOff();
     if (streaming.transmitterKeyed && settings.BeepPTT) View().Beep();
     streaming.transmitterKeyed = false;
+    streaming.transmitterReleased = false;
     TransmitRunning = false;
     RefreshStatus();
     if (SwitchPending) StartReceive();
     SwitchPending = false;
+}
+
+void Terminal::CheckTransmitWatchdog()
+{
+    if (!streaming.playbackOpen) {
+        streaming.StopWatchdog();
+        return;
+    }
+    if (streaming.monotonicMs() - streaming.lastPlaybackProgressMs < streaming.WatchdogBoundMs()) return;
+    const bool wasKeyed = streaming.transmitterKeyed && !streaming.transmitterReleased;
+    ReleaseTransmitter();
+    if (streaming.transmitterKeyed && settings.BeepPTT) View().Beep();
+    // The device is not waited for: it is dropped with its buffers and the
+    // streaming state goes back to closed, as if it had closed.
+    streaming.StopWatchdog();
+    streaming.Playback().Abandon();
+    streaming.playbackOpen = false;
+    streaming.playbackClosing = false;
+    streaming.transmitterKeyed = false;
+    streaming.transmitterReleased = false;
+    PlaybackBuffersQueued = 0;
+    TransmitRunning = false;
+    TransmitStopping = false;
+    SwitchPending = false;
+    RefreshStatus();
+    if (wasKeyed)
+        ShowAudioMessage(Operator(), QStringLiteral("The sound card stopped playing; the transmitter was released."));
 }
 
 QString Terminal::ListPlaybackDevices()
@@ -103,15 +178,18 @@ QString Terminal::ListPlaybackDevices()
 
 void Terminal::AudioDeviceFailed(bool capture, const QString& detail)
 {
-    ShowAudioMessage(Operator(), QStringLiteral("The sound card stopped working: ") + detail);
     // Returned buffers are not replaced; the device closes with the last.
+    // The transmitter is released before the message, which waits for the
+    // operator.
     if (capture) {
         ReceiveStopping = true;
         if (CaptureBuffersQueued == 0) streaming.CloseCapture();
     } else {
+        ReleaseTransmitter();
         TransmitStopping = true;
         if (PlaybackBuffersQueued == 0) streaming.ClosePlayback();
     }
+    ShowAudioMessage(Operator(), QStringLiteral("The sound card stopped working: ") + detail);
 }
 
 void Terminal::SetupPtt()

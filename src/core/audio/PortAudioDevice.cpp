@@ -9,8 +9,12 @@
 
 #include <portaudio.h>
 
+#include <QTimer>
+
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace vestra {
 
@@ -19,8 +23,16 @@ namespace {
 constexpr double TerminalRate = 11025;
 constexpr double MinLatency = 0.25;  // seconds
 
+// A close that the device does not finish within this is announced anyway.
+constexpr int CloseBoundMs = 1500;
+// At exit, how long to wait for closes still running before leaving them.
+constexpr int ExitWaitMs = 1000;
+
 // PortAudio is set up with the first device and shut down with the last.
 int portAudioUsers = 0;
+// Streams being closed on their own threads; PortAudio is not shut down
+// under them.
+std::atomic<int> closesInFlight{0};
 
 // Notifications of every device, posted from any thread and handed to the
 // listeners on the GUI thread one at a time: a handler that waits in a
@@ -111,15 +123,25 @@ PortAudioDevice::PortAudioDevice(Direction direction) : direction(direction)
     if (portAudioUsers++ == 0) Pa_Initialize();
 }
 
+struct PortAudioDevice::CloseJob {
+    std::mutex mutex;
+    PortAudioDevice* device;  // null once the device is gone
+    bool announced;
+};
+
 PortAudioDevice::~PortAudioDevice()
 {
-    if (stream) {
-        closing = true;
-        Pa_AbortStream(stream);
-        Pa_CloseStream(stream);
+    if (stream) CloseAway(false);
+    for (const auto& job : closeJobs) {
+        std::lock_guard lock(job->mutex);
+        job->device = nullptr;
     }
     NotificationQueue::Instance().Forget(this);
-    if (--portAudioUsers == 0) Pa_Terminate();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ExitWaitMs);
+    while (closesInFlight > 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // A stream whose close never returned is left to the process's end.
+    if (--portAudioUsers == 0 && closesInFlight == 0) Pa_Terminate();
 }
 
 int PortAudioDevice::PaIndex(int index)
@@ -170,11 +192,14 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
     const PaStreamParameters* in = capture ? &p : nullptr;
     const PaStreamParameters* out = capture ? nullptr : &p;
     if (Pa_IsFormatSupported(in, out, rate) != paFormatIsSupported) return false;
+    auto* ctx = new StreamContext{this};
     if (Pa_OpenStream(&stream, in, out, rate, paFramesPerBufferUnspecified, paClipOff, &PortAudioDevice::Callback,
-                      this) != paNoError) {
+                      ctx) != paNoError) {
+        delete ctx;
         stream = nullptr;
         return false;
     }
+    context = ctx;
     deviceRate = rate;
     channels = p.channelCount;
     converter = ownFormat ? std::make_unique<FormatConverter>(rate, channels, capture) : nullptr;
@@ -195,12 +220,13 @@ bool PortAudioDevice::Open(int index, WaveListener* l)
         samplesTaken = 0;
         failed = false;
     }
-    closing = false;
     listener = l;
     Pa_SetStreamFinishedCallback(stream, &PortAudioDevice::Finished);
     // Playback runs from the open on and plays silence while nothing is queued.
     if (direction == Direction::Playback && Pa_StartStream(stream) != paNoError) {
         Pa_CloseStream(stream);
+        delete context;
+        context = nullptr;
         stream = nullptr;
         return false;
     }
@@ -264,26 +290,73 @@ bool PortAudioDevice::Unprepare(WaveBuffer& buffer)
     return true;
 }
 
+void PortAudioDevice::DropAllLocked()
+{
+    playing.clear();
+    queued.clear();
+    playPosition = 0;
+}
+
+void PortAudioDevice::CloseAway(bool announce)
+{
+    PaStream* s = stream;
+    StreamContext* ctx = context;
+    stream = nullptr;
+    context = nullptr;
+    auto job = std::make_shared<CloseJob>();
+    job->device = this;
+    job->announced = !announce;
+    std::erase_if(closeJobs, [](const std::shared_ptr<CloseJob>& j) {
+        std::lock_guard lock(j->mutex);
+        return j->announced;
+    });
+    closeJobs.push_back(job);
+    const auto announceOnce = [job] {
+        std::lock_guard lock(job->mutex);
+        if (job->announced || !job->device) return;
+        job->announced = true;
+        NotificationQueue::Instance().Post({job->device, Kind::Closed, nullptr, {}});
+    };
+    ++closesInFlight;
+    std::thread([s, ctx, announceOnce] {
+        Pa_AbortStream(s);
+        Pa_CloseStream(s);
+        delete ctx;  // no callback of the stream runs any more
+        announceOnce();
+        --closesInFlight;
+    }).detach();
+    if (announce) QTimer::singleShot(CloseBoundMs, &NotificationQueue::Instance(), announceOnce);
+}
+
 void PortAudioDevice::Close()
 {
     if (!stream) return;
-    closing = true;
-    Pa_AbortStream(stream);
     {
         std::lock_guard lock(mutex);
+        context->live = false;
         ReturnAllLocked();
     }
-    Pa_CloseStream(stream);
-    stream = nullptr;
-    NotificationQueue::Instance().Post({this, Kind::Closed, nullptr, {}});
+    CloseAway(true);
 }
 
-void PortAudioDevice::Finished(void* self)
+void PortAudioDevice::Abandon()
 {
-    auto* me = static_cast<PortAudioDevice*>(self);
-    if (me->closing) return;
+    NotificationQueue::Instance().Forget(this);
+    if (!stream) return;
+    {
+        std::lock_guard lock(mutex);
+        context->live = false;
+        DropAllLocked();
+    }
+    CloseAway(false);
+}
+
+void PortAudioDevice::Finished(void* userData)
+{
+    auto* ctx = static_cast<StreamContext*>(userData);
+    PortAudioDevice* me = ctx->device;
     std::lock_guard lock(me->mutex);
-    if (me->failed) return;
+    if (!ctx->live || me->failed) return;
     me->failed = true;
     NotificationQueue::Instance().Post(
         {me, Kind::Failed, nullptr, QStringLiteral("the device stopped while it was in use")});
@@ -291,9 +364,11 @@ void PortAudioDevice::Finished(void* self)
 }
 
 int PortAudioDevice::Callback(const void* input, void* output, unsigned long frames,
-                              const PaStreamCallbackTimeInfo* time, unsigned long, void* self)
+                              const PaStreamCallbackTimeInfo* time, unsigned long, void* userData)
 {
-    auto* me = static_cast<PortAudioDevice*>(self);
+    auto* ctx = static_cast<StreamContext*>(userData);
+    PortAudioDevice* me = ctx->device;
+    if (!ctx->live) return paAbort;  // closed or abandoned: nothing more to move
     if (me->direction == Direction::Capture)
         me->Capture(input, frames);
     else

@@ -37,6 +37,7 @@ public:
     void Reset() override;
     bool Unprepare(WaveBuffer& buffer) override;
     void Close() override;
+    void Abandon() override;
     void SetVolume(uint32_t volume) override { outputVolume = volume; }
 
     // Whether the open device runs in the terminal's own format.
@@ -47,10 +48,18 @@ public:
     // Called on the GUI thread by the notification queue.
     WaveListener* Listener() const { return listener; }
 
+    // One open stream as its callbacks see it. A stream that was closed or
+    // abandoned is no longer live: its late callbacks touch no buffer.
+    struct StreamContext {
+        PortAudioDevice* device;
+        std::atomic<bool> live{true};
+    };
+    struct CloseJob;
+
 private:
     static int Callback(const void* input, void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time,
-                        unsigned long flags, void* self);
-    static void Finished(void* self);
+                        unsigned long flags, void* userData);
+    static void Finished(void* userData);
     int PaIndex(int index);
     bool OpenStream(int paIndex, bool ownFormat);
     void Capture(const void* input, unsigned long frames);
@@ -58,10 +67,18 @@ private:
     void StoreCaptured(const uint8_t* bytes, int count);
     void TakeForPlayback(uint8_t* bytes, int count);
     void ReturnAllLocked();
+    void DropAllLocked();
+    // Stops and closes the stream on a thread of its own: a sound server
+    // that stopped answering holds the abort for as long as it likes.
+    // With `announce`, the closed notification is posted when the close is
+    // done, or after a bounded wait, whichever comes first.
+    void CloseAway(bool announce);
 
     Direction direction;
     WaveListener* listener = nullptr;
     PaStream* stream = nullptr;
+    StreamContext* context = nullptr;  // of `stream`; freed once it is closed
+    std::vector<std::shared_ptr<CloseJob>> closeJobs;
     std::unique_ptr<FormatConverter> converter;
     double deviceRate = 11025;
     int channels = 1;
@@ -78,7 +95,6 @@ private:
     double samplesTaken = 0;       // at 11025 per second, since the stream started
     bool failed = false;           // the stream stopped on its own; nothing more is taken
     std::vector<uint8_t> scratch;  // the capture callback's converted samples
-    std::atomic<bool> closing{false};
     std::atomic<uint32_t> outputVolume{0xFFFFFFFFu};
 };
 

@@ -2,7 +2,18 @@
 
 #include "core/terminal/Terminal.h"
 
+#include <algorithm>
+
 namespace vestra {
+
+namespace {
+
+constexpr qint64 WatchdogFloorMs = 2000;
+constexpr int WatchdogBuffers = 4;
+constexpr int WatchdogPollMs = 250;
+constexpr int SampleRate = 11025;
+
+}  // namespace
 
 Streaming::Streaming(Terminal& terminal, WaveDevice* capture, WaveDevice* playback)
     : capture(capture ? capture : &noDevice),
@@ -10,6 +21,22 @@ Streaming::Streaming(Terminal& terminal, WaveDevice* capture, WaveDevice* playba
       captureEvents(terminal, true),
       playbackEvents(terminal, false)
 {
+    sinceStart.start();
+    monotonicMs = [this] { return sinceStart.elapsed(); };
+    watchdog.setInterval(WatchdogPollMs);
+    QObject::connect(&watchdog, &QTimer::timeout, [&terminal] { terminal.CheckTransmitWatchdog(); });
+}
+
+qint64 Streaming::WatchdogBoundMs() const
+{
+    return std::max(WatchdogFloorMs, WatchdogBuffers * 1000LL * longestPlaybackBuffer / SampleRate);
+}
+
+void Streaming::StartWatchdog()
+{
+    longestPlaybackBuffer = 0;
+    NotePlaybackProgress();
+    watchdog.start();
 }
 
 void Streaming::CloseCapture()

@@ -3,7 +3,9 @@
 #include "core/audio/WaveDevice.h"
 #include "core/tx/PlaybackVolume.h"
 
+#include <QElapsedTimer>
 #include <QString>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -39,8 +41,24 @@ public:
     bool playbackClosing = false;
     void CloseCapture();
     void ClosePlayback();
-    // The playback device was keyed when it opened.
+    // The playback device was keyed when it opened; the key was let go
+    // before the device closed (a stop or a fault).
     bool transmitterKeyed = false;
+    bool transmitterReleased = false;
+    // A refused buffer ended this transmission: no more fills are tried.
+    bool playbackFaulted = false;
+
+    // Transmit watchdog: while playback is open, a device that returns no
+    // buffer for max(2 s, 4 x the longest buffer) is taken to have stopped.
+    // The timer only calls the terminal's check; tests call it themselves
+    // with their own time.
+    std::function<qint64()> monotonicMs;
+    qint64 lastPlaybackProgressMs = 0;
+    int longestPlaybackBuffer = 0;  // bytes, since the device opened
+    qint64 WatchdogBoundMs() const;
+    void NotePlaybackProgress() { lastPlaybackProgressMs = monotonicMs(); }
+    void StartWatchdog();
+    void StopWatchdog() { watchdog.stop(); }
 
 private:
     class Events : public WaveListener {
@@ -56,6 +74,8 @@ private:
         bool capture;
     };
 
+    QElapsedTimer sinceStart;
+    QTimer watchdog;
     NoWaveDevice noDevice;
     WaveDevice* capture;
     WaveDevice* playback;

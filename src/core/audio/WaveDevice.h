@@ -52,8 +52,13 @@ public:
     // holds so far.
     virtual void Reset() = 0;
     virtual bool Unprepare(WaveBuffer& buffer) = 0;
-    // Posts the closed notification.
+    // Posts the closed notification. Returns at once even when the device
+    // does not answer; the notification follows within a bounded time.
     virtual void Close() = 0;
+    // Lets go of a device that stopped answering: its buffers are dropped,
+    // no further notification of this open is delivered, and the caller
+    // treats it as closed. Never waits for the device.
+    virtual void Abandon() = 0;
     // Playback: the output volume, left channel in the low 16 bits, right in
     // the high 16 bits, 0xFFFF full; kept from one open to the next. A mono
     // device takes the left channel's. Capture devices have none.
@@ -72,6 +77,7 @@ public:
     void Reset() override {}
     bool Unprepare(WaveBuffer&) override { return false; }
     void Close() override {}
+    void Abandon() override {}
 };
 
 }  // namespace vestra

@@ -21,4 +21,18 @@ void SendCompanionSignal(const QString& name, int first, int second)
         QDBus::Block, 2000);
 }
 
+void ClaimCompanionBusName()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    // Taken already (another terminal): the companion still hears our
+    // requests; only the notice of our end is lost.
+    if (bus.isConnected()) bus.registerService(CompanionBusName);
+}
+
+void ReleaseCompanionBusName()
+{
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (bus.isConnected()) bus.unregisterService(CompanionBusName);
+}
+
 }  // namespace vestra

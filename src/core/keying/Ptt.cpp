@@ -16,12 +16,25 @@ const QString PortCaption = QStringLiteral("COM Port");
 
 }  // namespace
 
-Ptt::Ptt(Terminal& terminal, SerialLines* lines) : terminal(terminal), lines(lines ? lines : &noLines) {}
+Ptt::Ptt(Terminal& terminal, SerialLines* lines) : terminal(terminal), lines(lines ? lines : &noLines)
+{
+    lease.setInterval(LeaseMs);
+    QObject::connect(&lease, &QTimer::timeout, [this] { RenewLease(); });
+}
 
 void Ptt::SetPort(int n)
 {
     ClosePort();
+    if (CompanionRoute() && n != PttPort) ReleaseCompanionBusName();
     PttPort = n;
+}
+
+void Ptt::RenewLease()
+{
+    if (CompanionRoute() && keyed)
+        SendCompanionSignal(KeyingMessage, 0, 1);
+    else
+        lease.stop();
 }
 
 QString Ptt::DevicePath(int n) const
@@ -34,7 +47,9 @@ QString Ptt::DevicePath(int n) const
 
 void Ptt::OpenPort()
 {
-    // The companion channel needs no set-up: a signal on the session bus.
+    // The companion channel is a signal on the session bus; the name we own
+    // there lets the companion see us go.
+    if (CompanionRoute()) ClaimCompanionBusName();
     if (!SerialRoute()) return;
     if (portOpen) {
         DriveLines(false);
@@ -66,6 +81,7 @@ void Ptt::KeyOn()
     if (CompanionRoute()) {
         SendCompanionSignal(KeyingMessage, 0, 1);
         keyed = true;
+        lease.start();
     } else if (SerialRoute() && portOpen) {
         DriveLines(true);
         keyed = true;
@@ -74,6 +90,7 @@ void Ptt::KeyOn()
 
 void Ptt::KeyOff()
 {
+    lease.stop();
     if (CompanionRoute())
         SendCompanionSignal(KeyingMessage, 0, 0);
     else if (SerialRoute() && portOpen)

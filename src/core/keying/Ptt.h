@@ -3,13 +3,16 @@
 #include "core/keying/SerialLines.h"
 
 #include <QString>
+#include <QTimer>
 
 namespace vestra {
 
 class Terminal;
 
 // Transmitter keying: none, the DTR and RTS lines of a serial port, or the
-// companion program that owns the radio interface.
+// companion program that owns the radio interface. Another route (a rig
+// control daemon, say) fits in as one more branch of OpenPort, ClosePort,
+// KeyOn and KeyOff.
 class Ptt {
 public:
     // Null lines stand for a machine without serial ports.
@@ -39,7 +42,13 @@ private:
     QString PortName() const { return QStringLiteral("COM%1").arg(PttPort); }
     void DriveLines(bool high);
 
+    // While keyed through the companion, the key request is repeated once a
+    // second: a lease that runs out if we hang or die.
+    static constexpr int LeaseMs = 1000;
+    void RenewLease();
+
     Terminal& terminal;
+    QTimer lease;
     NoSerialLines noLines;
     SerialLines* lines;
     bool portOpen = false;

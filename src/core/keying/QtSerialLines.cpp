@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <termios.h>
+
 namespace vestra {
 
 bool QtSerialLines::Open(const QString& device)
@@ -13,6 +15,17 @@ bool QtSerialLines::Open(const QString& device)
     port.setPortName(target);
     port.setFlowControl(QSerialPort::NoFlowControl);
     if (!port.open(QIODevice::ReadWrite)) return false;
+    // The kernel raises DTR and RTS as it opens the port; drop them before
+    // anything else, so the transmitter sees as short a pulse as can be.
+    port.setDataTerminalReady(false);
+    port.setRequestToSend(false);
+    // Hang up on last close: when the process dies in any way, the kernel
+    // drops DTR and RTS and the transmitter is released.
+    termios tio{};
+    if (::tcgetattr(port.handle(), &tio) == 0 && !(tio.c_cflag & HUPCL)) {
+        tio.c_cflag |= HUPCL;
+        ::tcsetattr(port.handle(), TCSANOW, &tio);
+    }
     port.setBaudRate(QSerialPort::Baud1200);
     port.setDataBits(QSerialPort::Data8);
     port.setParity(QSerialPort::NoParity);

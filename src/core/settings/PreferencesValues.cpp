@@ -1,6 +1,7 @@
 #include "core/settings/PreferencesValues.h"
 
 #include "core/terminal/Terminal.h"
+#include "core/tx/Macros.h"
 
 #include <algorithm>
 #include <limits>
@@ -158,7 +159,7 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
     s.FFTEnabled = v.waterfall != 2;
     s.FFTLog = v.waterfall == 0;
 
-    s.CWSpeedWPM = integer(IntegerBox::CWSpeedWPM);
+    s.CWSpeedWPM = ClampCwSpeed(integer(IntegerBox::CWSpeedWPM));
 
     if (v.computerSpeed != s.ComputerSpeed) {
         s.ComputerSpeed = v.computerSpeed;
@@ -197,6 +198,7 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
 
     terminal.View().LayoutMacroButtons();
     terminal.EditFreqChange();
+    WarnAboutSelfReferringMacros(terminal);
     return true;
 }
 

@@ -71,6 +71,7 @@ QStringList NormaliseLoadedSettings(Settings& s)
     // The PSK display smoothing divides 520; the preferences slider keeps it
     // within 10..40, and so does loading.
     s.PSKSmooth = std::clamp(s.PSKSmooth, 10, 40);
+    s.CWSpeedWPM = ClampCwSpeed(s.CWSpeedWPM);
     s.SlantCorrection = std::clamp(s.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
     // The tuning takes only frequencies above 100 and below 2700 Hz; one it
     // refuses would still be used to transmit.

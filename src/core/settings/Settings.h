@@ -80,4 +80,11 @@ void RegisterSettings(TOptions& options, Settings& settings);
 // after loading; returns the problems to tell the operator about.
 QStringList NormaliseLoadedSettings(Settings& settings);
 
+// CW speed in words per minute as the generator takes it: 1 to 200. Slower
+// than 1 makes no audio at all, faster than 200 no readable Morse.
+inline int ClampCwSpeed(int wpm)
+{
+    return wpm < 1 ? 1 : wpm > 200 ? 200 : wpm;
+}
+
 }  // namespace vestra

@@ -173,6 +173,14 @@ public:
     void PlaybackBufferDone(WaveBufferPtr buffer);
     void PlaybackClosed();
     void AudioDeviceFailed(bool capture, const QString& detail);
+    // Lets the key go now, before anything is shown or waited for; the
+    // device closes after.
+    void ReleaseTransmitter();
+    // A refused or unreleasable buffer: release, then turn round to receive.
+    void EndTransmissionOnFault();
+    // Playback open and no buffer back within the bound: release the key,
+    // drop the device and report once.
+    void CheckTransmitWatchdog();
 
     // ---- Ports
     OperatorInterface& Operator() { return *op; }

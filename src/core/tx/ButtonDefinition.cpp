@@ -1,6 +1,7 @@
 #include "core/tx/ButtonDefinition.h"
 
 #include "core/terminal/Terminal.h"
+#include "core/tx/Macros.h"
 
 namespace vestra {
 
@@ -10,6 +11,7 @@ void ApplyButtonDefinition(Terminal& terminal, int button, const QString& text, 
     terminal.settings.ButtonText[button - 1] = text;
     terminal.settings.ButtonLabel[button - 1] = label;
     terminal.View().LayoutMacroButtons();
+    WarnAboutSelfReferringMacros(terminal);
 }
 
 }  // namespace vestra

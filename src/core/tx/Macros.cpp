@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 namespace vestra {
 
@@ -34,6 +35,74 @@ int NumberAfterFirstLetter(const QByteArray& token)
     return LeadingInteger(token.mid(1).toStdString());
 }
 
+// The tokens whose expansion is text that may hold further tokens, with
+// that text as the entry line will hold it (upper case when forced, since
+// a lower-case token becomes one there).
+std::optional<QByteArray> TokenSource(const Settings& s, const QByteArray& token)
+{
+    QByteArray text;
+    if (token == "CQ")
+        text = ToCp1252(s.CQString);
+    else if (token == "QRZ")
+        text = ToCp1252(s.CallSign);
+    else if (token == "CWID")
+        text = " $CW $QRZ ";
+    else if (token.startsWith("BUTTON")) {
+        bool ok = false;
+        const int n = token.mid(6).toInt(&ok);
+        if (!ok || n < 1 || n > 12 || token != "BUTTON" + QByteArray::number(n)) return std::nullopt;
+        text = ToCp1252(s.ButtonText[static_cast<size_t>(n - 1)]);
+    } else
+        return std::nullopt;
+    return s.ForceUppercase ? text.toUpper() : text;
+}
+
+// A "$" reference in a text: where it starts, how long it is, the token.
+struct Reference {
+    qsizetype at;
+    qsizetype length;
+    QByteArray token;
+};
+
+// A token runs from its "$" to the next space or "$", as at the front of
+// the entry line.
+QList<Reference> References(const QByteArray& text)
+{
+    QList<Reference> found;
+    for (qsizetype i = text.indexOf('$'); i >= 0; i = text.indexOf('$', i + 1)) {
+        qsizetype end = i + 1;
+        while (end < text.size() && text[end] != ' ' && text[end] != '$') ++end;
+        if (end > i + 1) found.push_back({i, end - i, text.mid(i + 1, end - i - 1)});
+    }
+    return found;
+}
+
+bool Reaches(const Settings& s, const QByteArray& from, const QByteArray& target, QList<QByteArray>& seen)
+{
+    if (seen.contains(from)) return false;
+    seen.push_back(from);
+    const std::optional<QByteArray> text = TokenSource(s, from);
+    if (!text) return false;
+    for (const Reference& r : References(*text))
+        if (r.token == target || Reaches(s, r.token, target, seen)) return true;
+    return false;
+}
+
+bool Reaches(const Settings& s, const QByteArray& from, const QByteArray& target)
+{
+    QList<QByteArray> seen;
+    return Reaches(s, from, target, seen);
+}
+
+// The expansion of `token` without the references that lead back to it.
+QByteArray WithoutLoops(const Settings& s, const QByteArray& token, QByteArray text)
+{
+    const QList<Reference> refs = References(s.ForceUppercase ? text.toUpper() : text);
+    for (auto r = refs.crbegin(); r != refs.crend(); ++r)
+        if (r->token == token || Reaches(s, r->token, token)) text.remove(r->at, r->length);
+    return text;
+}
+
 }  // namespace
 
 QByteArray CurrentModeToken(int operatingMode)
@@ -41,6 +110,29 @@ QByteArray CurrentModeToken(int operatingMode)
     if (operatingMode < 0 || operatingMode >= ModeCount || !ModeTable[static_cast<size_t>(operatingMode)].token)
         return {};
     return QByteArray("$") + ModeTable[static_cast<size_t>(operatingMode)].token;
+}
+
+QList<QByteArray> SelfReferringTokens(const Settings& s)
+{
+    QList<QByteArray> tokens = {"CQ", "QRZ"};
+    for (int n = 1; n <= 12; ++n) tokens.push_back("BUTTON" + QByteArray::number(n));
+    QList<QByteArray> looping;
+    for (const QByteArray& token : std::as_const(tokens))
+        if (Reaches(s, token, token)) looping.push_back(token);
+    return looping;
+}
+
+void WarnAboutSelfReferringMacros(Terminal& t)
+{
+    const QList<QByteArray> looping = SelfReferringTokens(t.settings);
+    if (looping.isEmpty()) return;
+    QStringList names;
+    for (const QByteArray& token : looping) names << QStringLiteral("$") + QString::fromLatin1(token);
+    t.Operator().ShowMessage(
+        QStringLiteral("%1 refers to itself, directly or through other tokens. Such a reference would repeat "
+                       "for ever: it is left out when the text is sent.")
+            .arg(names.join(QStringLiteral(", "))),
+        QStringLiteral("Macros"), MessageIcon::Warning);
 }
 
 uint32_t PlaybackVolumeFor(int n)
@@ -53,8 +145,8 @@ uint32_t PlaybackVolumeFor(int n)
 QByteArray ExpandMacroToken(Terminal& t, const QByteArray& token)
 {
     const Settings& s = t.settings;
-    if (token == "CQ") return ToCp1252(s.CQString);
-    if (token == "QRZ") return ToCp1252(s.CallSign);
+    if (token == "CQ") return WithoutLoops(s, token, ToCp1252(s.CQString));
+    if (token == "QRZ") return WithoutLoops(s, token, ToCp1252(s.CallSign));
     if (token == "TIME") return ToCp1252(LongTime(t.Time().NowLocal().time()));
     if (token == "UTC") return ToCp1252(LongTime(t.Time().NowUtc().time()));
     if (token == "DATEUTC") return ToCp1252(ShortDate(t.Time().NowUtc().date()));
@@ -68,7 +160,8 @@ QByteArray ExpandMacroToken(Terminal& t, const QByteArray& token)
         }
     }
     for (int n = 1; n <= 12; ++n)
-        if (token == "BUTTON" + QByteArray::number(n)) return " " + ToCp1252(s.ButtonText[static_cast<size_t>(n - 1)]);
+        if (token == "BUTTON" + QByteArray::number(n))
+            return " " + WithoutLoops(s, token, ToCp1252(s.ButtonText[static_cast<size_t>(n - 1)]));
     if (token == "OTHER") return ToCp1252(t.OtherCall);
     if (token == "OTHERNAME") return ToCp1252(t.OtherName);
     if (token == "OTHERQTH") return ToCp1252(t.OtherQth);
@@ -79,7 +172,7 @@ QByteArray ExpandMacroToken(Terminal& t, const QByteArray& token)
         t.RefreshStatus();
         return {};
     }
-    if (token == "CWID") return " $CW $QRZ " + CurrentModeToken(t.OperatingMode);
+    if (token == "CWID") return WithoutLoops(s, token, " $CW $QRZ ") + CurrentModeToken(t.OperatingMode);
     if (token == "IMD") return " $PSK105" + QByteArray(22, ' ') + CurrentModeToken(t.OperatingMode);
     if (token == "DXON" || token == "DXOFF") {
         t.DxMode = token == "DXON";

@@ -169,7 +169,7 @@ void Terminal::ClearTxBuffer()
 {
     // Only a running transmission is turned round to reception; with none
     // running, nothing may be left pending that would key the transmitter.
-    if (TransmitRunning) {
+    if (TransmitRunning || streaming.playbackOpen) {
         SwitchPending = true;
         StopTransmit();
     }
@@ -178,6 +178,11 @@ void Terminal::ClearTxBuffer()
 
 void Terminal::EndOfTransmission()
 {
+    // The first fills run while the device is still opening: a single
+    // character runs dry there already. Its done notification ends the
+    // transmission instead, once it can be stopped (and the pause marker
+    // would otherwise hold it open for good).
+    if (!TransmitRunning) return;
     SwitchPending = true;
     StopTransmit();
     BulkSend = false;

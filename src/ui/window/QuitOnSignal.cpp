@@ -10,6 +10,11 @@ namespace vestra {
 
 namespace {
 
+// A desktop logout, Ctrl+C, the terminal or ssh session that started us
+// going away (SIGHUP), Ctrl+\ (SIGQUIT): each ends the program in order, so
+// the transmitter is released and the settings are saved.
+constexpr int OrderlySignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
+
 int signalPipe[2] = {-1, -1};
 
 void OnSignal(int)
@@ -35,14 +40,12 @@ QuitOnSignal::QuitOnSignal(QObject* parent) : QObject(parent)
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGINT, &action, nullptr);
+    for (int sig : OrderlySignals) sigaction(sig, &action, nullptr);
 }
 
 QuitOnSignal::~QuitOnSignal()
 {
-    signal(SIGTERM, SIG_DFL);
-    signal(SIGINT, SIG_DFL);
+    for (int sig : OrderlySignals) signal(sig, SIG_DFL);
 }
 
 }  // namespace vestra

@@ -6,8 +6,9 @@ class QSocketNotifier;
 
 namespace vestra {
 
-// Turns SIGTERM and SIGINT (a desktop logout, Ctrl+C in a terminal) into a
-// call on the GUI thread, so the program leaves by its orderly path.
+// Turns SIGTERM, SIGINT, SIGHUP and SIGQUIT (a desktop logout, Ctrl+C, the
+// terminal that started us closing, Ctrl+\) into a call on the GUI thread,
+// so the program leaves by its orderly path.
 class QuitOnSignal : public QObject {
     Q_OBJECT
 public:

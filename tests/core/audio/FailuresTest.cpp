@@ -75,10 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
                     true,
                     {cantOpen},
                     0},
-        FailureCase{"PlaybackPrepareRefused", [](auto&, auto&, auto& p) { p.refusePrepare = true; }, true,
-                    Times(4, preparing), 0},
-        FailureCase{"PlaybackWriteRefused", [](auto&, auto&, auto& p) { p.refuseQueue = true; }, true,
-                    Times(4, sending), 0}),
+        // A refused playback buffer ends the transmission: reported once.
+        FailureCase{
+            "PlaybackPrepareRefused", [](auto&, auto&, auto& p) { p.refusePrepare = true; }, true, {preparing}, 0},
+        FailureCase{"PlaybackWriteRefused", [](auto&, auto&, auto& p) { p.refuseQueue = true; }, true, {sending}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 using Release = StreamingFixture;

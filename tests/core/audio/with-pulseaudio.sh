@@ -13,6 +13,7 @@ pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm
     -L "module-null-sink sink_name=vestra_tx $format" \
     -L "module-null-sink sink_name=vestra_rx $format" >"$dir/pulseaudio.log" 2>&1 &
 daemon=$!
+export VESTRA_TEST_SOUND_SERVER_PID="$daemon"
 cleanup() {
     kill "$daemon" 2>/dev/null || true
     wait "$daemon" 2>/dev/null || true

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -100,6 +101,34 @@ TEST(CompanionKeying, CloseRequestComesAfterTheSettingsAreSavedAndTheRadioUnkeye
     EXPECT_EQ(op.heardAtMessage[0], 1);  // only the key request before the save
     using R = QPair<int, int>;
     EXPECT_EQ(companion.requests, QList<R>({R(0, 1), R(0, 0), R(1, 0)}));
+}
+
+// A companion knows we are alive while keyed: the key request comes again
+// every second, and our well-known name on the bus goes with our process.
+TEST(CompanionKeying, KeyRequestIsRenewedWhileKeyedAndTheNameIsOurs)
+{
+    Companion companion;
+    QTemporaryDir dir;
+    Terminal t;
+    t.SetProgramFolder(dir.path());
+    t.settings.PTTPort = 5;
+    t.SetupPtt();
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    EXPECT_EQ(bus.interface()->serviceOwner(CompanionBusName).value(), bus.baseService());
+
+    using R = QPair<int, int>;
+    t.ptt.KeyOn();
+    companion.Listen(2600);
+    EXPECT_EQ(companion.requests, QList<R>({R(0, 1), R(0, 1), R(0, 1)}));
+    t.ptt.KeyOff();
+    companion.Listen(1300);
+    EXPECT_EQ(companion.requests.size(), 4);
+    EXPECT_EQ(companion.requests.back(), R(0, 0));
+
+    // Another route lets the name go.
+    t.settings.PTTPort = 0;
+    t.SetupPtt();
+    EXPECT_FALSE(bus.interface()->isServiceRegistered(CompanionBusName).value());
 }
 
 }  // namespace

@@ -3,6 +3,11 @@
 #include "core/aids/CommandLine.h"
 #include "core/keying/QtSerialLines.h"
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QFile>
 #include <QProcess>
 #include <QThread>
@@ -141,6 +146,31 @@ TEST(SerialPort, PortRefusingTheControlLinesIsReported)
               "COM1 does not accept DTR and RTS control: the transmitter cannot be keyed through it");
     EXPECT_EQ(op.messages[0].caption, "COM Port");
     EXPECT_EQ(op.messages[0].icon, MessageIcon::Error);
+}
+
+// The kernel drops DTR and RTS on the last close only with HUPCL set: that
+// is what releases the transmitter when the process dies without a word.
+TEST(SerialPort, OpenedPortHangsUpWhenTheProcessEnds)
+{
+    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(::grantpt(master), 0);
+    ASSERT_EQ(::unlockpt(master), 0);
+    const QString name = QString::fromLocal8Bit(::ptsname(master));
+    const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+    ASSERT_GE(slave, 0);
+    termios tio{};
+    ASSERT_EQ(::tcgetattr(slave, &tio), 0);
+    tio.c_cflag &= ~static_cast<tcflag_t>(HUPCL);
+    ASSERT_EQ(::tcsetattr(slave, TCSANOW, &tio), 0);
+
+    QtSerialLines lines;
+    ASSERT_TRUE(lines.Open(name));
+    ASSERT_EQ(::tcgetattr(slave, &tio), 0);
+    EXPECT_TRUE(tio.c_cflag & HUPCL);
+    lines.Close();
+    ::close(slave);
+    ::close(master);
 }
 
 }  // namespace

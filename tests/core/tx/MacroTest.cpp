@@ -1,6 +1,7 @@
 #include "support/Fakes.h"
 
 #include "core/terminal/Terminal.h"
+#include "core/tx/ButtonDefinition.h"
 #include "core/tx/Macros.h"
 
 #include <QLocale>
@@ -113,6 +114,80 @@ TEST_F(MacroTest, VolumeTokensDriveThePlaybackDeviceOnlyWhileTransmitting)
     t.TransmitRunning = true;
     for (const char* token : {"P128", "P300", "PSK31", "P-5"}) EXPECT_EQ(ExpandMacroToken(t, token), "");
     EXPECT_EQ(volume.volumes, (std::vector<uint32_t>{0x80008000u, 0xFFFFFFFFu, 0u, 0u}));
+}
+
+}  // namespace
+}  // namespace vestra
+
+namespace vestra {
+namespace {
+
+// All the text a transmission sends, taken character by character as the
+// device would ask for it; stops after `limit` characters.
+QByteArray SentText(Terminal& t, int limit = 5000)
+{
+    QByteArray sent;
+    for (int n = 0; n < limit; ++n) {
+        const int c = t.NextTransmitChar();
+        if (c == 0) break;
+        sent += static_cast<char>(c);
+    }
+    return sent;
+}
+
+// A token whose text leads back to itself would repeat (and grow the
+// buffer) for ever: the looping reference is left out, the rest is sent.
+TEST(SelfReferringMacros, EndAndSendTheRestOnce)
+{
+    const struct {
+        const char* name;
+        const char* cq;
+        const char* call;
+        const char* button1;
+        const char* button2;
+        bool forceUpper;
+        QByteArray queued;
+        QByteArray sent;
+    } cases[] = {
+        {"CqRefersToItself", "CQ DE T3ST $CQ", "T3ST", "", "", true, "$CQ", "CQ DE T3ST "},
+        {"ButtonRefersToItself", "", "T3ST", "HELLO $BUTTON1", "", true, "$BUTTON1", " HELLO "},
+        {"CallSignGrowsTheBuffer", "", "CW$QRZ $FELD", "", "", true, "$QRZ", "CW "},
+        {"LowerCaseBecomesAToken", "", "cw$qrz", "", "", true, "$QRZ", "CW"},
+        {"ThroughAnotherToken", "", "T3ST", "A $BUTTON2", "B $BUTTON1", true, "$BUTTON1", " A "},
+        {"ThroughCwIdentification", "", "T3ST $CWID", "", "", true, "$QRZ", "T3ST "},
+        {"OrdinaryChainsStayWhole", "CQ DE $QRZ", "T3ST", "$CQ K", "", true, "$BUTTON1", " CQ DE T3ST K"},
+    };
+    for (const auto& c : cases) {
+        Terminal t;
+        t.settings.CQString = c.cq;
+        t.settings.CallSign = c.call;
+        t.settings.ButtonText[0] = c.button1;
+        t.settings.ButtonText[1] = c.button2;
+        t.settings.ForceUppercase = c.forceUpper;
+        t.settings.MinBuffer = 0;
+        t.SetTransmitBuffer(c.queued + ' ');
+        EXPECT_EQ(SentText(t), c.sent + ' ') << c.name;
+        EXPECT_TRUE(t.TransmitBuffer.isEmpty()) << c.name;
+    }
+}
+
+TEST(SelfReferringMacros, AreNamedWhereTheyAreDefined)
+{
+    test::FakeOperator op;
+    Terminal t{{&op}};
+    t.settings.CallSign = "T3ST";
+    ApplyButtonDefinition(t, 3, "HELLO $BUTTON3", "HI");
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_TRUE(op.messages[0].text.startsWith("$BUTTON3 refers to itself")) << op.messages[0].text.toStdString();
+    EXPECT_EQ(op.messages[0].icon, MessageIcon::Warning);
+
+    op.messages.clear();
+    ApplyButtonDefinition(t, 3, "HELLO $QRZ", "HI");
+    EXPECT_TRUE(op.messages.empty());
+
+    t.settings.CQString = "CQ $BUTTON4";
+    t.settings.ButtonText[3] = "$CQ";
+    EXPECT_EQ(SelfReferringTokens(t.settings), (QList<QByteArray>{"CQ", "BUTTON4"}));
 }
 
 }  // namespace

@@ -192,6 +192,31 @@ TEST_F(PreferencesFixture, FirstBadBoxInApplyOrderIsNamed)
     EXPECT_EQ(op.messages[0].text, QStringLiteral("'12a' is not a valid integer value"));
 }
 
+TEST_F(PreferencesFixture, CwSpeedIsBroughtIntoRange)
+{
+    const struct {
+        const char* box;
+        int wpm;
+    } cases[] = {{"0", 1}, {"-5", 1}, {"1", 1}, {"200", 200}, {"201", 200}, {"2147483647", 200}};
+    for (const auto& c : cases) {
+        PreferencesValues v = ReadPreferences(t);
+        v.cwSpeedWpm = QString::fromLatin1(c.box);
+        ASSERT_TRUE(ApplyPreferences(t, v));
+        EXPECT_EQ(t.settings.CWSpeedWPM, c.wpm) << c.box;
+    }
+}
+
+TEST_F(PreferencesFixture, SelfReferringCqTextIsFlagged)
+{
+    PreferencesValues v = ReadPreferences(t);
+    v.cqString = QStringLiteral("CQ DE T3ST $CQ");
+    op.messages.clear();
+    ASSERT_TRUE(ApplyPreferences(t, v));
+    ASSERT_EQ(op.messages.size(), 1u);
+    EXPECT_TRUE(op.messages[0].text.startsWith("$CQ refers to itself")) << op.messages[0].text.toStdString();
+    EXPECT_EQ(op.messages[0].caption, "Macros");
+}
+
 TEST(StrictInteger, AcceptsWholeNumbersOnly)
 {
     const struct {

@@ -53,7 +53,7 @@ QString PrepareFolder(const QTemporaryDir& dir, const QByteArray& ini)
 
 TEST(StartExit, TerminationSignalsSaveTheSettingsLikeExit)
 {
-    for (int signal : {SIGTERM, SIGINT}) {
+    for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
         QTemporaryDir dir;
         const QString folder = PrepareFolder(dir,
                                              "; kept\r\n"
