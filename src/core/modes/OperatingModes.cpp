@@ -75,6 +75,12 @@ void Terminal::SetTuning(float f)
          {&receive.FeldMixer, &receive.DuploLowMixer, &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
         mixer->SetFrequency(f);
     receive.DuploHighMixer.SetFrequency(f + 245);
+    SetMarkers(f);
+    StartAfc();
+}
+
+void Terminal::SetMarkers(float f)
+{
     if (OperatingMode < 0 || OperatingMode >= ModeCount) return;
     const ModeInfo& mode = ModeTable[static_cast<size_t>(OperatingMode)];
     if (!mode.tunesMarkers) return;  // MS-Duplo is not tuned: its markers stay

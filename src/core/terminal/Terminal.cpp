@@ -90,6 +90,8 @@ void Terminal::Shutdown()
 
 void Terminal::ApplySlantSetting()
 {
+    // What was received under another factor would mislead the next measurement.
+    receive.Slant.Clear();
     const int n = settings.SlantCorrection;
     if (n == 0) {
         SlantActive = false;

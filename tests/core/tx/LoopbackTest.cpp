@@ -254,20 +254,23 @@ AirStream AirOf(const Case& c, const QByteArray& sent, int samplesPerPixel)
 // painted: the first pixel lands on the top row of column 0, then every
 // column fills from its bottom row up. Duplo paints its two channels side by
 // side, low tone left.
-StripStream SingleStrip(const Terminal& t, int channels, double samplesPerStep)
+StripStream SingleStrip(const Terminal& t, int channels, double samplesPerStep, bool big = false)
 {
     const QImage& image = t.HellImage();
-    const int top = image.height() - 2 * Rows;
+    // The big display paints every pixel 2 x 1 and twice the rows.
+    const int height = big ? 2 * Rows : Rows;
+    const int width = big ? 2 : 1;
+    const int top = image.height() - 2 * height;
     StripStream strip;
     strip.samplesPerStep = samplesPerStep;
     auto read = [&](int x, int r) {
         std::vector<int> step;
-        for (int ch = 0; ch < channels; ++ch) step.push_back(Darkness(image, x + ch, top + r));
+        for (int ch = 0; ch < channels; ++ch) step.push_back(Darkness(image, x + ch * width, top + r));
         strip.steps.push_back(step);
     };
     read(0, 0);
-    for (int x = channels; x < t.receive.display.ColumnX; x += channels)
-        for (int r = Rows - 1; r >= 0; --r) read(x, r);
+    for (int x = channels * width; x < t.receive.display.ColumnX; x += channels * width)
+        for (int r = height - 1; r >= 0; --r) read(x, r);
     return strip;
 }
 
@@ -339,6 +342,49 @@ const Case Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryHellMode, Loopback, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct LevelCase {
+    double dbfs;  // peak of the capture relative to full scale
+    bool big;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.dbfs << " dBFS" << (c.big ? " big" : " small");
+}
+
+class FeldLevel : public testing::TestWithParam<LevelCase> {};
+
+// With the default settings (automatic level on) Feld Hell reads at every
+// sensible input level: loud enough to bloom into the gaps, or weak enough
+// to fade, without the automatic level.
+TEST_P(FeldLevel, EveryGlyphCellReads)
+{
+    const LevelCase& c = GetParam();
+    const QByteArray text = "DE HELLO 73";
+    auto tx = NewStation(ModeFeld, MsSpeed::Disabled);
+    auto rx = NewStation(ModeFeld, MsSpeed::Disabled);
+    Terminal& t = *rx->terminal;
+    const Settings defaults;
+    t.settings.AutoLevel = defaults.AutoLevel;
+    t.settings.AGCEnabled = defaults.AGCEnabled;
+    t.settings.BigDisplay = c.big;
+    ASSERT_TRUE(t.settings.AutoLevel);
+    // The transmitter's peak is full scale.
+    Receive(t, Transmit(*tx->terminal, text), std::pow(10, c.dbfs / 20), 0);
+
+    const AirStream air = AirOf({"", ModeFeld, MsSpeed::Disabled, 1, 100, 0}, text + ' ', 45);
+    const StripStream strip = SingleStrip(t, 1, c.big ? 22.5 : 45, c.big);
+    const Match m = BestMatch(air, strip, InkThreshold, 3.0 * Rows * air.samplesPerStep);
+    EXPECT_GE(m.ink, 0.9) << "background " << m.background << ", lag " << m.lag;
+    EXPECT_GE(m.background, 0.9) << "ink " << m.ink << ", lag " << m.lag;
+}
+
+INSTANTIATE_TEST_SUITE_P(InputLevels, FeldLevel,
+                         testing::Values(LevelCase{0, false}, LevelCase{-6, false}, LevelCase{-12, false},
+                                         LevelCase{-18, false}, LevelCase{-24, false}, LevelCase{-30, false},
+                                         LevelCase{0, true}, LevelCase{-6, true}, LevelCase{-12, true},
+                                         LevelCase{-18, true}, LevelCase{-24, true}, LevelCase{-30, true}));
 
 // Runs of key-down (true) and key-up of a CW strip, in strip pixels, from
 // the first key-down to the last.
