@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,11 +21,22 @@ namespace {
 constexpr int CaptureRate = 11025;
 constexpr int CaptureBlock = 768;
 
+// Which channels of a multi-channel file make the signal.
+enum class ChannelChoice { Auto, Left, Right, Mix };
+
 struct DecodeOptions {
     int mode = -1;
     float frequency = 1300;
     bool small = false;
     bool agc = false;
+    int agcRelease = 25;  // the window's slider keeps the stored 28 at 25, its end
+    MsSpeed speed = MsSpeed::Disabled;
+    bool speedGiven = false;
+    bool fixedLevel = false;
+    bool afc = false;
+    int slant = 0;
+    bool autoSlant = false;
+    ChannelChoice channel = ChannelChoice::Auto;
     int width = 800;
     int height = 400;
     QString palette;
@@ -85,6 +97,39 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
             o.small = true;
         } else if (a == QLatin1String("--agc")) {
             o.agc = true;
+        } else if (a == QLatin1String("--agc-release")) {
+            problem = number(1, 25, &o.agcRelease);
+        } else if (a == QLatin1String("--fixed-level")) {
+            o.fixedLevel = true;
+        } else if (a == QLatin1String("--afc")) {
+            o.afc = true;
+        } else if (a == QLatin1String("--slant")) {
+            problem = number(-5000, 5000, &o.slant);
+        } else if (a == QLatin1String("--auto-slant")) {
+            o.autoSlant = true;
+        } else if (a == QLatin1String("--speed")) {
+            const std::optional<QString> v = value();
+            o.speedGiven = true;
+            if (v == QLatin1String("normal"))
+                o.speed = MsSpeed::Disabled;
+            else if (v == QLatin1String("1/8x"))
+                o.speed = MsSpeed::Eighth;
+            else if (v == QLatin1String("5x"))
+                o.speed = MsSpeed::X5;
+            else if (v == QLatin1String("9x"))
+                o.speed = MsSpeed::X9;
+            else
+                problem = QStringLiteral("--speed needs one of normal 1/8x 5x 9x");
+        } else if (a == QLatin1String("--channel")) {
+            const std::optional<QString> v = value();
+            if (v == QLatin1String("left"))
+                o.channel = ChannelChoice::Left;
+            else if (v == QLatin1String("right"))
+                o.channel = ChannelChoice::Right;
+            else if (v == QLatin1String("mix"))
+                o.channel = ChannelChoice::Mix;
+            else
+                problem = QStringLiteral("--channel needs one of left right mix");
         } else if (a == QLatin1String("--width")) {
             problem = number(16, 16384, &o.width);
         } else if (a == QLatin1String("--height")) {
@@ -110,13 +155,63 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
     if (o.mode < 0) return QStringLiteral("--mode is required");
     if (o.input.isEmpty()) return QStringLiteral("no input WAV file given");
     if (o.output.isEmpty()) return QStringLiteral("--out is required");
+    if (o.mode == ModeMsDuplo && o.speedGiven && o.speed != MsSpeed::Disabled)
+        return QStringLiteral("--speed applies to the Feld Hell speeds, not to msduplo");
+    if (o.autoSlant && o.slant != 0) return QStringLiteral("give only one of --slant and --auto-slant");
     if (!o.palette.isEmpty() && !QFileInfo(o.palette).isFile())
         return QStringLiteral("cannot find the palette file ") + o.palette;
     return std::nullopt;
 }
 
+// How much of each channel goes into the signal. Left and right are the
+// first two channels (a mono file has only its one). The mix is their mean;
+// left to itself (Auto), it is taken unless the channels cancel in it (a
+// right channel that is the inverted left, a stereo microphone of opposite
+// polarity): when the mix keeps less than a third of the stronger channel's
+// power, the stronger channel alone is used.
+std::vector<float> ChannelWeights(const std::vector<float>& frames, int channels, ChannelChoice choice)
+{
+    std::vector<float> weights(static_cast<size_t>(channels), 0.0f);
+    if (channels == 1) {
+        weights[0] = 1;
+        return weights;
+    }
+    switch (choice) {
+        case ChannelChoice::Left:
+            weights[0] = 1;
+            return weights;
+        case ChannelChoice::Right:
+            weights[1] = 1;
+            return weights;
+        case ChannelChoice::Mix:
+        case ChannelChoice::Auto:
+            break;
+    }
+    std::fill(weights.begin(), weights.end(), 1.0f / channels);
+    if (choice == ChannelChoice::Mix) return weights;
+    std::vector<double> power(static_cast<size_t>(channels), 0.0);
+    double mixPower = 0;
+    const size_t frameCount = frames.size() / static_cast<size_t>(channels);
+    for (size_t i = 0; i < frameCount; ++i) {
+        double mix = 0;
+        for (int c = 0; c < channels; ++c) {
+            const double v = frames[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+            power[static_cast<size_t>(c)] += v * v;
+            mix += v;
+        }
+        mix /= channels;
+        mixPower += mix * mix;
+    }
+    const auto strongest = std::max_element(power.begin(), power.end());
+    if (mixPower < *strongest / 3) {
+        std::fill(weights.begin(), weights.end(), 0.0f);
+        weights[static_cast<size_t>(strongest - power.begin())] = 1;
+    }
+    return weights;
+}
+
 // The whole file as mono floats at its own rate.
-std::optional<QString> ReadWav(const QString& path, std::vector<float>& mono, int* rate)
+std::optional<QString> ReadWav(const QString& path, ChannelChoice channel, std::vector<float>& mono, int* rate)
 {
     SF_INFO info = {};
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
@@ -128,11 +223,12 @@ std::optional<QString> ReadWav(const QString& path, std::vector<float>& mono, in
     std::vector<float> frames(static_cast<size_t>(info.frames) * info.channels);
     const sf_count_t read = sf_readf_float(file, frames.data(), info.frames);
     sf_close(file);
+    const std::vector<float> weights = ChannelWeights(frames, info.channels, channel);
     mono.assign(static_cast<size_t>(read), 0.0f);
     for (sf_count_t i = 0; i < read; ++i) {
         float sum = 0;
-        for (int c = 0; c < info.channels; ++c) sum += frames[i * info.channels + c];
-        mono[i] = sum / info.channels;
+        for (int c = 0; c < info.channels; ++c) sum += weights[static_cast<size_t>(c)] * frames[i * info.channels + c];
+        mono[i] = sum;
     }
     *rate = info.samplerate;
     return std::nullopt;
@@ -166,6 +262,40 @@ public:
     QStringList messages;
 };
 
+// The receiver as the options ask for it; filter problems end up in the
+// operator's messages.
+void SetUpReceiver(Terminal& terminal, const DecodeOptions& o, int slant)
+{
+    terminal.SetProgramFolder(QCoreApplication::applicationDirPath());
+    Settings& s = terminal.settings;
+    s.ComputerSpeed = 2;
+    s.BigDisplay = !o.small;
+    s.AGCEnabled = o.agc;
+    s.AGCRelease = o.agcRelease;
+    s.AutoLevel = !o.fixedLevel;
+    s.AFC = o.afc;
+    s.SlantCorrection = slant;
+    s.FFTEnabled = !o.waterfall.isEmpty();
+    s.Frequency = o.frequency;
+    terminal.StartHellImage(o.width, o.height);
+    terminal.SetWaterfallImageSize(ReceiveChain::WaterfallDefaultWidth, o.height);
+    terminal.ResizeWaterfallAnalyzer();
+    terminal.ApplyAgcRelease();
+    terminal.ApplySlantSetting();
+    if (!o.palette.isEmpty()) terminal.LoadPalette(o.palette);
+    terminal.EditFreq = FormatFrequency(o.frequency);
+    terminal.MeteorScatter = o.mode == ModeMsDuplo ? MsSpeed::X10 : o.speed;
+    terminal.SwitchMode(o.mode);
+}
+
+// The capture in capture-sized blocks.
+void Feed(Terminal& terminal, const std::vector<uint8_t>& capture)
+{
+    for (size_t i = 0; i < capture.size(); i += CaptureBlock)
+        terminal.ProcessAudioBlock(capture.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)),
+                                   true);
+}
+
 bool Save(const QImage& image, const QString& path, QSaveFile& file)
 {
     file.setFileName(path);
@@ -183,31 +313,27 @@ int RunDecode(const QStringList& args)
     }
     std::vector<float> mono;
     int rate = 0;
-    if (const std::optional<QString> problem = ReadWav(o.input, mono, &rate)) return Fail(*problem);
+    if (const std::optional<QString> problem = ReadWav(o.input, o.channel, mono, &rate)) return Fail(*problem);
     std::vector<uint8_t> capture;
     if (const std::optional<QString> problem = ToCaptureFormat(mono, rate, capture)) return Fail(*problem);
 
     CollectingOperator op;
-    Terminal terminal(TerminalPorts{&op, nullptr, nullptr});
-    terminal.SetProgramFolder(QCoreApplication::applicationDirPath());
-    Settings& s = terminal.settings;
-    s.ComputerSpeed = 2;
-    s.BigDisplay = !o.small;
-    s.AGCEnabled = o.agc;
-    s.FFTEnabled = !o.waterfall.isEmpty();
-    s.Frequency = o.frequency;
-    terminal.StartHellImage(o.width, o.height);
-    terminal.SetWaterfallImageSize(ReceiveChain::WaterfallDefaultWidth, o.height);
-    terminal.ResizeWaterfallAnalyzer();
-    terminal.ApplyAgcRelease();
-    if (!o.palette.isEmpty()) terminal.LoadPalette(o.palette);
-    terminal.EditFreq = FormatFrequency(o.frequency);
-    terminal.SwitchMode(o.mode);
+    auto receiver = std::make_unique<Terminal>(TerminalPorts{&op, nullptr, nullptr});
+    SetUpReceiver(*receiver, o, o.slant);
     if (!op.messages.isEmpty()) return Fail(op.messages.front());
-
-    for (size_t i = 0; i < capture.size(); i += CaptureBlock)
-        terminal.ProcessAudioBlock(capture.data() + i,
-                                   static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)), true);
+    Feed(*receiver, capture);
+    if (o.autoSlant) {
+        // Measured on the picture as received, then received once more
+        // with the correction.
+        const std::optional<double> error = receiver->receive.Slant.MeasureColumnError();
+        if (!error) return Fail(QStringLiteral("cannot measure the slant: too little Feld Hell text"));
+        const int factor = SlantFactorFor(*error, 0);
+        std::fprintf(stderr, "vestra-cli decode: slant factor %d (columns %+.3f %% long)\n", factor, *error * 100);
+        receiver = std::make_unique<Terminal>(TerminalPorts{&op, nullptr, nullptr});
+        SetUpReceiver(*receiver, o, factor);
+        Feed(*receiver, capture);
+    }
+    const Terminal& terminal = *receiver;
 
     // Both pictures are written to temporary files and put in place only
     // when both are complete.

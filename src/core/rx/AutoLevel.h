@@ -16,8 +16,12 @@ public:
     // level, so that the thinnest strokes (which the receive filters pass at
     // about half height) still reach mid-grey.
     static constexpr float PeakTarget = 510;
-    // Least peak: the intensity of a steady carrier at about -36 dBFS. Weaker
-    // inputs are shown no darker than that: at most 8 times their intensity.
+    // Least peak, so at most 8 times the intensity: the pixel of a steady
+    // carrier at -30 dBFS (4 steps of 8 bits), which this still paints full
+    // black. Measured with Gaussian noise alone (deviation in 8-bit steps):
+    // 3 steps paint a mean darkness of 2, 6 steps (-27 dBFS) 47, a light
+    // grey; from about 8 steps on the noise's own peaks set the gain, as a
+    // signal's would, and its mean darkens to mid-grey (149 at 12 steps).
     static constexpr float PeakFloor = 64;
     static constexpr float ReleaseSeconds = 3;
 
