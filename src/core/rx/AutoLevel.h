@@ -11,10 +11,12 @@ namespace vestra {
 // (noise, a gap between overs) is not stretched to black.
 class AutoLevel {
 public:
-    // Intensity that paints full ink; a steady carrier at the peak paints
-    // twice this, as a clean signal does at -12 dBFS without the automatic
-    // level, so that the thinnest strokes (which the receive filters pass at
-    // about half height) still reach mid-grey.
+    // The intensity the peak is brought to: twice full ink, as a clean signal
+    // shows at -12 dBFS without the automatic level, so that the thinnest
+    // strokes (which the receive filters pass at about half height) still
+    // reach mid-grey. Measured on Feld Hell text from 0 to -30 dBFS: with the
+    // peak at full ink (255) the thin strokes fall below mid-grey from
+    // -18 dBFS down; at 384 they still do at -30 dBFS; at 510 every cell reads.
     static constexpr float PeakTarget = 510;
     // Least peak, so at most 8 times the intensity: the pixel of a steady
     // carrier at -30 dBFS (4 steps of 8 bits), which this still paints full
