@@ -30,7 +30,10 @@ void Terminal::PaintPixel(int v)
         receive.LevelSingle.SetPixelRate(11025.0 / std::max(SamplesPerPixel, 1) * (settings.BigDisplay ? 2 : 1));
         v = receive.LevelSingle.Process(v);
     }
-    if (OperatingMode == ModeFeld || OperatingMode == ModeCw) receive.Slant.Add(v, RowsPerColumn, settings.BigDisplay);
+    // The slant is measured on Feld Hell text at its normal speed; the slant
+    // dialog's one-second columns leave the record of that text alone.
+    if (OperatingMode == ModeFeld && SamplesPerPixel == 45 && RowsPerColumn == 14)
+        receive.Slant.Add(v, RowsPerColumn, settings.BigDisplay);
     if (settings.AGCEnabled) v = receive.AgcSingle.Process(v);
     const QRgb c = PaletteColour(receive.palette, v);
     FinishStep(*this, receive.display.PaintPixel(c, settings.BigDisplay, RowsPerColumn, settings.LineWrapping));
