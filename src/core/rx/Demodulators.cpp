@@ -59,6 +59,14 @@ auto MeanDecisionPainter(Terminal& t, int period)
     return [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
 }
 
+// Feeds the frequency control with one sample of a mixer's input and output.
+void FollowSignal(Terminal& t, const QuadratureMixer& mixer, int32_t x)
+{
+    FrequencyTracker& afc = t.receive.Afc;
+    afc.Add(static_cast<float>(x), mixer.Fir().OutA(), mixer.Fir().OutB());
+    if (afc.Due()) t.AfcStep();
+}
+
 void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
 {
     ReceiveChain& rx = t.receive;
@@ -66,21 +74,25 @@ void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
     if (t.settings.BigDisplay) period /= 2;
     const int divisor = std::max(period / 100, 1);
     auto paint = [&t, divisor](int32_t sum) { t.PaintPixel(SaturateToInt32(int64_t{sum} / divisor * 2.0)); };
+    const bool afc = fromCapture && t.settings.AFC;
     ForEachSample(t, samples, len, true, [&](uint8_t s) {
         const int32_t x = s - 128;
         const int32_t contribution = fromCapture ? std::abs(rx.FeldMixer.Process(x)) : std::abs(2 * x);
+        if (afc) FollowSignal(t, rx.FeldMixer, x);
         ClockPixel(rx, period, contribution, paint);
     });
 }
 
-void RunPsk(Terminal& t, const uint8_t* samples, int len, QuadratureMixer& mixer, ComplexFir& delay,
-            RcSmoother& smoother)
+void RunPsk(Terminal& t, const uint8_t* samples, int len, bool fromCapture, QuadratureMixer& mixer,
+            ComplexFir& delay, RcSmoother& smoother)
 {
     ReceiveChain& rx = t.receive;
     const int period = t.settings.BigDisplay ? 1125 : 2250;
     const auto paint = MeanDecisionPainter(t, period);
+    const bool afc = fromCapture && t.settings.AFC;
     ForEachSample(t, samples, len, true, [&](uint8_t s) {
         mixer.Process((s - 128) * 255);
+        if (afc) FollowSignal(t, mixer, (s - 128) * 255);
         delay.Delay(static_cast<float>(mixer.sineOut), static_cast<float>(mixer.cosineOut));
         // Dot product of the baseband vector with the one a symbol earlier:
         // positive while the phase holds.
@@ -184,11 +196,11 @@ void RunDemodulator(Terminal& t, const uint8_t* samples, int len, bool fromCaptu
             break;
         case ModePsk105:
         case ModeFsk105:
-            RunPsk(t, samples, len, rx.Psk105Mixer, rx.Psk105Delay, rx.Psk105Smoother);
+            RunPsk(t, samples, len, fromCapture, rx.Psk105Mixer, rx.Psk105Delay, rx.Psk105Smoother);
             break;
         case ModePsk245:
         case ModeFsk245:
-            RunPsk(t, samples, len, rx.Psk245Mixer, rx.Psk245Delay, rx.Psk245Smoother);
+            RunPsk(t, samples, len, fromCapture, rx.Psk245Mixer, rx.Psk245Delay, rx.Psk245Smoother);
             break;
         case ModeDuplo:
             RunDuplo(t, samples, len);

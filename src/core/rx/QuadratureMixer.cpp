@@ -10,6 +10,11 @@ namespace vestra {
 void QuadratureMixer::SetFrequency(float f)
 {
     phase = 0;
+    Retune(f);
+}
+
+void QuadratureMixer::Retune(float f)
+{
     phaseStep = static_cast<float>(2.0L * std::numbers::pi_v<long double> * f / 5512.0L);
 }
 

@@ -19,6 +19,9 @@ public:
 
     // Resets the phase; the step uses 5512 as the sample rate.
     void SetFrequency(float f);
+    // Changes the frequency without resetting the phase: small steps of the
+    // frequency control leave no phase jump for the PSK and FM decisions.
+    void Retune(float f);
     // One input sample; returns 8 times the baseband magnitude.
     int32_t Process(int32_t x);
     ComplexFir::LoadResult LoadFilter(const QString& programFolder, int computerSpeed, QString* path, QString* reason);

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "core/rx/Afc.h"
 #include "core/rx/AgcStage.h"
+#include "core/rx/AutoLevel.h"
 #include "core/rx/ComplexFir.h"
 #include "core/rx/HellDisplay.h"
 #include "core/rx/Palette.h"
 #include "core/rx/QuadratureMixer.h"
 #include "core/rx/RcSmoother.h"
 #include "core/rx/Analyzer.h"
+#include "core/rx/SlantEstimator.h"
 
 #include <QImage>
 
@@ -44,6 +47,10 @@ public:
     AgcStage AgcSingle;
     AgcStage AgcDuploLow;
     AgcStage AgcDuploHigh;
+    AutoLevel LevelSingle;  // Feld Hell and CW
+    AutoLevel LevelDuplo;   // both Duplo tones on one gain
+    FrequencyTracker Afc;
+    SlantEstimator Slant;
     SpectrumAnalyzer WaterfallAnalyzer;
     SpectrumAnalyzer CmtAnalyzer;
 
@@ -58,6 +65,14 @@ public:
     int32_t DuploSumHigh = 0;
     float MsDuploPhase = 0;  // radians
     int32_t StatusByteCount = 0;
+
+    // Captured input level: the largest deviation from 128 since the last
+    // status refresh, and whether a sample touched 0 or 255.
+    int InputPeak = 0;
+    bool InputClipped = false;
+    // What the status bar shows: the level of the last second; -1 before any.
+    int ShownInputPeak = -1;
+    bool ShownInputClipped = false;
 
     std::vector<uint8_t> workBuffer;  // half-rate samples, 128 = silence
 

@@ -75,6 +75,7 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
         terminal.ApplySlantSetting();
     });
     connect(slantDialog, &SlantDialog::Closed, this, &MainWindow::SlantDialogClosed);
+    connect(slantDialog, &SlantDialog::MeasureRequested, this, &MainWindow::MeasureSlant);
     LayoutMacroButtons();
     ApplyStartGeometry();
     terminal.SwitchMode(ModeFeld);
@@ -203,6 +204,12 @@ void MainWindow::BuildStatusBar()
         statusPanels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(statusPanels[i], i == 4 ? 1 : 0);
     }
+    inputLevel = new QLabel(this);
+    inputLevel->setObjectName(QStringLiteral("InputLevel"));
+    inputLevel->setAlignment(Qt::AlignCenter);
+    inputLevel->setMinimumWidth(110);
+    inputLevel->setToolTip(QStringLiteral("Peak of the sound card input over the last second; red when it clips"));
+    statusBar()->addPermanentWidget(inputLevel);
 }
 
 void MainWindow::ApplyStartGeometry()

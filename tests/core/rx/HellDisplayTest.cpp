@@ -12,7 +12,9 @@ constexpr QRgb Black = 0xFF000000;
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Grey = 0xFF808080;
 
+// The painter itself: intensities as they come, without the automatic level.
 struct DisplayFixture : RxFixture {
+    DisplayFixture() { t.settings.AutoLevel = false; }
     QRgb At(int x, int y) const { return t.HellImage().pixel(x, y); }
     void PaintColumn(int v, int rows = 14)
     {
