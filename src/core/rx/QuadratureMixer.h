@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace vestra {
@@ -21,6 +22,13 @@ public:
     void SetFrequency(float f);
     // One input sample; returns 8 times the baseband magnitude.
     int32_t Process(int32_t x);
+    // n input samples at once (n <= BlockSize), as n Process calls; the
+    // results of sample i are Magnitudes()[i], SineOuts()[i], CosineOuts()[i].
+    static constexpr int BlockSize = ComplexFir::BlockSize;
+    void ProcessBlock(const int32_t* x, int n);
+    const int32_t* Magnitudes() const { return magnitudes.data(); }
+    const int32_t* SineOuts() const { return sineOuts.data(); }
+    const int32_t* CosineOuts() const { return cosineOuts.data(); }
     ComplexFir::LoadResult LoadFilter(const QString& programFolder, int computerSpeed, QString* path, QString* reason);
 
     int bandwidth;  // 105, 122, 245, 612 or 1102 Hz
@@ -35,6 +43,31 @@ private:
     float phase = 0;  // radians, 0 to 32 pi
     float phaseStep = 0;
     ComplexFir filter;
+    std::array<float, BlockSize> sines{};
+    std::array<float, BlockSize> cosines{};
+    std::array<int32_t, BlockSize> magnitudes{};
+    std::array<int32_t, BlockSize> sineOuts{};
+    std::array<int32_t, BlockSize> cosineOuts{};
+};
+
+// A sine and cosine oscillator without a sine per sample: a unit phasor
+// rotated by the phase step each sample, started from the phase of the
+// float phase accumulator (which keeps its wrap) at each block, so rounding
+// never builds up. Used by the mixers and the modulators.
+class Phasor {
+public:
+    Phasor(double phase, double step);
+    double Sin() const { return im; }
+    double Cos() const { return re; }
+    void Advance()
+    {
+        const double r = re * stepRe - im * stepIm;
+        im = re * stepIm + im * stepRe;
+        re = r;
+    }
+
+private:
+    double re, im, stepRe, stepIm;
 };
 
 // ProgramFolder + "filters/" + bandwidth name + speed suffix; unknown values

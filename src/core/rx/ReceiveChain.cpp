@@ -7,6 +7,7 @@ ReceiveChain::ReceiveChain()
       slantBackup(DefaultPalette()),
       slowFeldBackup(DefaultPalette()),
       workBuffer(WorkBufferSize, 128),
+      demodulatorInput(2 * WorkBufferSize),
       waterfall(WaterfallDefaultWidth, HellDisplay::DefaultHeight, QImage::Format_RGB32)
 {
     CmtAnalyzer.Resize(512);

@@ -56,6 +56,7 @@ public:
     int32_t StatusByteCount = 0;
 
     std::vector<uint8_t> workBuffer;  // half-rate samples, 128 = silence
+    std::vector<int32_t> demodulatorInput;  // a work buffer as signed values, slant applied
 
     HellDisplay display;
     QImage waterfall;
