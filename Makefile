@@ -26,8 +26,9 @@ soak-sanitized:
 	cmake --build $(BUILD)-sanitize --target audio_soak_tests -j $(JOBS)
 	QT_QPA_PLATFORM=offscreen $(BUILD)-sanitize/audio_soak_tests
 
+# Every benchmark, end-to-end runs of vestra-cli included, as one table.
 bench: build
-	for b in $(BUILD)/vestra-bench-*; do "$$b" || exit 1; done
+	bench/bench-table $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize

@@ -11,11 +11,6 @@ void QuadratureMixer::SetFrequency(float f)
     phaseStep = static_cast<float>(2.0L * std::numbers::pi_v<long double> * f / 5512.0L);
 }
 
-Phasor::Phasor(double phase, double step)
-    : re(std::cos(phase)), im(std::sin(phase)), stepRe(std::cos(step)), stepIm(std::sin(step))
-{
-}
-
 int32_t QuadratureMixer::Process(int32_t x)
 {
     ProcessBlock(&x, 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/rx/ComplexFir.h"
+#include "core/rx/Phasor.h"
 
 #include <QString>
 
@@ -48,26 +49,6 @@ private:
     std::array<int32_t, BlockSize> magnitudes{};
     std::array<int32_t, BlockSize> sineOuts{};
     std::array<int32_t, BlockSize> cosineOuts{};
-};
-
-// A sine and cosine oscillator without a sine per sample: a unit phasor
-// rotated by the phase step each sample, started from the phase of the
-// float phase accumulator (which keeps its wrap) at each block, so rounding
-// never builds up. Used by the mixers and the modulators.
-class Phasor {
-public:
-    Phasor(double phase, double step);
-    double Sin() const { return im; }
-    double Cos() const { return re; }
-    void Advance()
-    {
-        const double r = re * stepRe - im * stepIm;
-        im = re * stepIm + im * stepRe;
-        re = r;
-    }
-
-private:
-    double re, im, stepRe, stepIm;
 };
 
 // ProgramFolder + "filters/" + bandwidth name + speed suffix; unknown values

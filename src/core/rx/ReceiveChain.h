@@ -7,6 +7,7 @@
 #include "core/rx/QuadratureMixer.h"
 #include "core/rx/RcSmoother.h"
 #include "core/rx/Analyzer.h"
+#include "core/rx/Waterfall.h"
 
 #include <QImage>
 
@@ -59,7 +60,7 @@ public:
     std::vector<int32_t> demodulatorInput;  // a work buffer as signed values, slant applied
 
     HellDisplay display;
-    QImage waterfall;
+    WaterfallPicture waterfall{WaterfallDefaultWidth, HellDisplay::DefaultHeight, 0xFF000000};
 };
 
 // Halves the rate of unsigned 8-bit samples by averaging pairs (toward 128);
