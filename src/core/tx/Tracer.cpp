@@ -19,17 +19,20 @@ constexpr float CmtToneSpacing = 17.5f;
 constexpr int MsDuploSamplesPerPixel = 2;
 constexpr float FullLevel = 127;
 
-// Phase advance per sample, worked out in extended precision.
-long double PhaseStep(float frequency)
+// Phase advance per sample, worked out in extended precision and kept as a
+// double: the float phase it moves on loses nothing by that, and the loop
+// stays in vector registers.
+double PhaseStep(float frequency)
 {
-    return TwoPi * frequency / SampleRate;
+    return static_cast<double>(TwoPi * frequency / SampleRate);
 }
 
 // One oscillator step: the phase is kept as a float and wrapped once past 16π.
-inline float Advance(float phase, long double step)
+inline float Advance(float phase, double step)
 {
+    constexpr auto Wrap = static_cast<double>(PhaseWrap);
     float next = static_cast<float>(phase + step);
-    if (next > PhaseWrap) next = static_cast<float>(next - PhaseWrap);
+    if (next > Wrap) next = static_cast<float>(next - Wrap);
     return next;
 }
 
@@ -40,7 +43,7 @@ inline float Advance(float phase, long double step)
 class ToneOscillator {
 public:
     explicit ToneOscillator(float& phase) : phase(phase) {}
-    double Next(long double step)
+    double Next(double step)
     {
         phase = Advance(phase, step);
         if (step != currentStep) UseStep(step);
@@ -56,7 +59,7 @@ public:
 private:
     static constexpr int RestartInterval = 512;
     static constexpr int Remembered = 8;
-    void UseStep(long double step)
+    void UseStep(double step)
     {
         currentStep = step;
         int i = 0;
@@ -64,8 +67,8 @@ private:
         if (i == known) {
             i = known < Remembered ? known++ : next++ % Remembered;
             steps[i] = step;
-            cosines[i] = std::cos(static_cast<double>(step));
-            sines[i] = std::sin(static_cast<double>(step));
+            cosines[i] = std::cos(step);
+            sines[i] = std::sin(step);
         }
         rotor.SetStep(cosines[i], sines[i]);
     }
@@ -73,8 +76,8 @@ private:
     float& phase;
     Phasor rotor{0, 0};
     int count = RestartInterval - 1;  // the first sample starts the phasor
-    long double currentStep = -1;
-    long double steps[Remembered] = {};
+    double currentStep = -1;
+    double steps[Remembered] = {};
     double cosines[Remembered] = {};
     double sines[Remembered] = {};
     int known = 0;
@@ -155,7 +158,7 @@ void Tracer::ShapedPixels(float frequency, int samplesPerPixel, bool psk)
         return;
     }
     const float* w = Weights(samplesPerPixel).data();
-    const long double step = PhaseStep(frequency);
+    const double step = PhaseStep(frequency);
     uint8_t* out = ReserveSamples(PixelCount * samplesPerPixel);
     ToneOscillator tone(TonePhase);
     for (int k = 0; k < PixelCount; ++k) {
@@ -185,7 +188,7 @@ void Tracer::ModulateFm(float frequency, int samplesPerPixel)
     uint8_t* out = ReserveSamples(PixelCount * samplesPerPixel);
     ToneOscillator tone(TonePhase);
     for (int k = 0; k < PixelCount; ++k) {
-        const long double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
+        const double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
         for (int i = 0; i < samplesPerPixel; ++i) *out++ = ToSample(128.0 + FullLevel * tone.Next(step));
     }
 }
@@ -200,8 +203,8 @@ void Tracer::ModulateMsDuplo()
 void Tracer::ModulateDuplo(float frequency)
 {
     const float* w = Weights(DuploSamplesPerPixel).data();
-    const long double step1 = PhaseStep(frequency);
-    const long double step2 = PhaseStep(frequency + DuploToneSpacing);
+    const double step1 = PhaseStep(frequency);
+    const double step2 = PhaseStep(frequency + DuploToneSpacing);
     const int count = std::min(PixelCount, PixelCount2);
     uint8_t* out = ReserveSamples(count * DuploSamplesPerPixel);
     ToneOscillator tone1(TonePhase);
@@ -229,7 +232,7 @@ void Tracer::ModulateCmt(float frequency)
     for (int t = 0; t < CmtTones; ++t) {
         auto& tone = ToneSamples[static_cast<size_t>(t)];
         if (tone.size() < static_cast<size_t>(total)) tone.resize(static_cast<size_t>(total));
-        const long double step = PhaseStep(frequency + static_cast<float>(t - 7) * CmtToneSpacing);
+        const double step = PhaseStep(frequency + static_cast<float>(t - 7) * CmtToneSpacing);
         float& phase = TonePhases[static_cast<size_t>(t)];
         float& level = ToneLevels[static_cast<size_t>(t)];
         float* out = tone.data();
