@@ -76,7 +76,7 @@ const QImage& Terminal::HellImage() const
 
 const QImage& Terminal::WaterfallImage() const
 {
-    return receive.waterfall;
+    return receive.waterfall.Image();
 }
 
 void Terminal::SetHellImageSize(int width, int height)
@@ -92,7 +92,7 @@ void Terminal::StartHellImage(int width, int height)
 
 void Terminal::SetWaterfallImageSize(int width, int height)
 {
-    receive.waterfall = ResizedKeepingTopLeft(receive.waterfall, width, height, 0xFF000000);
+    receive.waterfall.SetSize(width, height);
 }
 
 }  // namespace vestra

@@ -10,6 +10,7 @@
 #include "core/rx/RcSmoother.h"
 #include "core/rx/Analyzer.h"
 #include "core/rx/SlantEstimator.h"
+#include "core/rx/Waterfall.h"
 
 #include <QImage>
 
@@ -75,9 +76,10 @@ public:
     bool ShownInputClipped = false;
 
     std::vector<uint8_t> workBuffer;  // half-rate samples, 128 = silence
+    std::vector<int32_t> demodulatorInput;  // a work buffer as signed values, slant applied
 
     HellDisplay display;
-    QImage waterfall;
+    WaterfallPicture waterfall{WaterfallDefaultWidth, HellDisplay::DefaultHeight, 0xFF000000};
 };
 
 // Halves the rate of unsigned 8-bit samples by averaging pairs (toward 128);

@@ -112,8 +112,10 @@ void MainWindow::BuildCentralArea()
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
-    hellView = new ImageView([this]() -> const QImage& { return terminal.HellImage(); }, splitter);
-    waterfallView = new ImageView([this]() -> const QImage& { return terminal.WaterfallImage(); }, splitter);
+    hellView = new ImageView([this] { return terminal.receive.display.Ring(); },
+                             [this] { return terminal.receive.display.TakeChanges(); }, splitter);
+    waterfallView = new ImageView([this] { return terminal.receive.waterfall.Ring(); },
+                                  [this] { return terminal.receive.waterfall.TakeChanges(); }, splitter);
     hellView->setMinimumWidth(20);
     waterfallView->setMinimumWidth(20);
     splitter->addWidget(hellView);
@@ -276,12 +278,12 @@ void MainWindow::DefineMacroButton(int button)
 
 void MainWindow::HellImageChanged()
 {
-    hellView->update();
+    hellView->PictureChanged();
 }
 
 void MainWindow::WaterfallImageChanged()
 {
-    waterfallView->update();
+    waterfallView->PictureChanged();
 }
 
 void MainWindow::TransmitBufferChanged()
