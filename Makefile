@@ -47,8 +47,9 @@ fuzz: deps
 	        $(BUILD)-fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
 
+# Every benchmark, end-to-end runs of vestra-cli included, as one table.
 bench: build
-	for b in $(BUILD)/vestra-bench-*; do "$$b" || exit 1; done
+	bench/bench-table $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-sanitize $(BUILD)-fuzz

@@ -33,6 +33,9 @@ std::vector<uint8_t> OneSecondOfSignal()
 void ReceiveChainMode(benchmark::State& state)
 {
     vestra::Terminal terminal;
+    // Arguments 2 and 3: automatic level and frequency control (defaults: on, off).
+    terminal.settings.AutoLevel = state.range(1) != 0;
+    terminal.settings.AFC = state.range(2) != 0;
     terminal.SetProgramFolder(QStringLiteral(VESTRA_BINARY_DIR));
     terminal.settings.ComputerSpeed = 2;
     terminal.StartHellImage(800, 400);
@@ -52,4 +55,14 @@ void ReceiveChainMode(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(ReceiveChainMode)->ArgName("mode")->DenseRange(0, 8)->Unit(benchmark::kMicrosecond);
+void EveryMode(benchmark::internal::Benchmark* b)
+{
+    for (int mode = 0; mode <= 8; ++mode) b->Args({mode, 1, 0});
+    // The receive aids' cost: Feld Hell and FM Hell 105 with both off and both on.
+    for (int mode : {0, 3}) {
+        b->Args({mode, 0, 0});
+        b->Args({mode, 1, 1});
+    }
+}
+
+BENCHMARK(ReceiveChainMode)->ArgNames({"mode", "level", "afc"})->Apply(EveryMode)->Unit(benchmark::kMicrosecond);

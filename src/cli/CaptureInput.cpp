@@ -23,9 +23,10 @@ CaptureInput::~CaptureInput()
     if (file) sf_close(file);
 }
 
-std::optional<QString> CaptureInput::Open(const QString& name)
+std::optional<QString> CaptureInput::Open(const QString& name, ChannelChoice channelChoice)
 {
     path = name;
+    choice = channelChoice;
     SF_INFO info = {};
     // libsndfile reads standard input for "-"; a pipe works for WAV.
     file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
@@ -39,6 +40,7 @@ std::optional<QString> CaptureInput::Open(const QString& name)
             .arg(LowestRate)
             .arg(HighestRate);
     channels = info.channels;
+    channelPower.assign(static_cast<size_t>(channels), 0.0);
     if (info.samplerate != CaptureRate) {
         soxr_error_t error = nullptr;
         resampler = soxr_create(info.samplerate, CaptureRate, 1, &error, nullptr, nullptr, nullptr);
@@ -60,11 +62,7 @@ std::optional<QString> CaptureInput::Next(std::vector<uint8_t>& block)
                 return QStringLiteral("cannot read %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(file)));
             count = static_cast<size_t>(std::max<sf_count_t>(read, 0));
             ended = count == 0;
-            for (size_t i = 0; i < count; ++i) {
-                float sum = 0;
-                for (int c = 0; c < channels; ++c) sum += frames[i * channels + c];
-                mono[i] = sum / channels;
-            }
+            MixToMono(count);
         }
         const std::vector<float>* samples = &mono;
         if (resampler) {
@@ -86,6 +84,31 @@ std::optional<QString> CaptureInput::Next(std::vector<uint8_t>& block)
             block[i] = static_cast<uint8_t>(std::clamp(std::lround((*samples)[i] * 128.0f + 128.0f), 0L, 255L));
     }
     return std::nullopt;
+}
+
+void CaptureInput::MixToMono(size_t count)
+{
+    const auto frame = [this](size_t i, int c) { return frames[i * static_cast<size_t>(channels) + static_cast<size_t>(c)]; };
+    if (channels == 1 || choice == ChannelChoice::Left || choice == ChannelChoice::Right) {
+        const int c = channels > 1 && choice == ChannelChoice::Right ? 1 : 0;
+        for (size_t i = 0; i < count; ++i) mono[i] = frame(i, c);
+        return;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        double sum = 0;
+        for (int c = 0; c < channels; ++c) {
+            const double v = frame(i, c);
+            channelPower[static_cast<size_t>(c)] += v * v;
+            sum += v;
+        }
+        mono[i] = static_cast<float>(sum / channels);
+        mixPower += double(mono[i]) * mono[i];
+    }
+    if (choice == ChannelChoice::Mix) return;
+    const auto strongest = std::max_element(channelPower.begin(), channelPower.end());
+    if (mixPower >= *strongest / 3) return;
+    const int c = static_cast<int>(strongest - channelPower.begin());
+    for (size_t i = 0; i < count; ++i) mono[i] = frame(i, c);
 }
 
 }  // namespace vestra::cli

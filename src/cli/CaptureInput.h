@@ -11,6 +11,14 @@ struct soxr;
 
 namespace vestra::cli {
 
+// Which channels of a multi-channel file make the signal. Left and right
+// are the first two channels (a mono file has only its one); Mix is their
+// mean. Auto takes the mix unless the channels cancel in it (a right channel
+// that is the inverted left, a stereo microphone of opposite polarity): when
+// the mix keeps less than a third of the stronger channel's power so far,
+// the stronger channel alone is used.
+enum class ChannelChoice { Auto, Left, Right, Mix };
+
 // A WAV file (or "-", standard input) read a block at a time and converted
 // to the capture format: mono, 11025 samples per second, unsigned 8 bit.
 // Memory stays the same whatever the length of the recording or the length
@@ -26,13 +34,18 @@ public:
     CaptureInput& operator=(const CaptureInput&) = delete;
 
     // Opens the input; returns the problem when it cannot be decoded.
-    std::optional<QString> Open(const QString& path);
+    std::optional<QString> Open(const QString& path, ChannelChoice choice = ChannelChoice::Auto);
     // The next converted samples (at most a few thousand); an empty block
     // means the recording has ended. Returns a problem on a read error.
     std::optional<QString> Next(std::vector<uint8_t>& block);
 
 private:
+    void MixToMono(size_t count);
+
     QString path;
+    ChannelChoice choice = ChannelChoice::Auto;
+    std::vector<double> channelPower;  // since the start, for the Auto choice
+    double mixPower = 0;
     sf_private_tag* file = nullptr;
     soxr* resampler = nullptr;
     int channels = 0;

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +27,14 @@ struct DecodeOptions {
     float frequency = 1300;
     bool small = false;
     bool agc = false;
+    int agcRelease = 25;  // the window's slider keeps the stored 28 at 25, its end
+    MsSpeed speed = MsSpeed::Disabled;
+    bool speedGiven = false;
+    bool fixedLevel = false;
+    bool afc = false;
+    int slant = 0;
+    bool autoSlant = false;
+    ChannelChoice channel = ChannelChoice::Auto;
     int width = 800;
     int height = 400;
     QString palette;
@@ -88,6 +97,39 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
             o.small = true;
         } else if (a == QLatin1String("--agc")) {
             o.agc = true;
+        } else if (a == QLatin1String("--agc-release")) {
+            problem = number(1, 25, &o.agcRelease);
+        } else if (a == QLatin1String("--fixed-level")) {
+            o.fixedLevel = true;
+        } else if (a == QLatin1String("--afc")) {
+            o.afc = true;
+        } else if (a == QLatin1String("--slant")) {
+            problem = number(-5000, 5000, &o.slant);
+        } else if (a == QLatin1String("--auto-slant")) {
+            o.autoSlant = true;
+        } else if (a == QLatin1String("--speed")) {
+            const std::optional<QString> v = value();
+            o.speedGiven = true;
+            if (v == QLatin1String("normal"))
+                o.speed = MsSpeed::Disabled;
+            else if (v == QLatin1String("1/8x"))
+                o.speed = MsSpeed::Eighth;
+            else if (v == QLatin1String("5x"))
+                o.speed = MsSpeed::X5;
+            else if (v == QLatin1String("9x"))
+                o.speed = MsSpeed::X9;
+            else
+                problem = QStringLiteral("--speed needs one of normal 1/8x 5x 9x");
+        } else if (a == QLatin1String("--channel")) {
+            const std::optional<QString> v = value();
+            if (v == QLatin1String("left"))
+                o.channel = ChannelChoice::Left;
+            else if (v == QLatin1String("right"))
+                o.channel = ChannelChoice::Right;
+            else if (v == QLatin1String("mix"))
+                o.channel = ChannelChoice::Mix;
+            else
+                problem = QStringLiteral("--channel needs one of left right mix");
         } else if (a == QLatin1String("--width")) {
             problem = number(16, 16384, &o.width);
         } else if (a == QLatin1String("--height")) {
@@ -113,6 +155,9 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
     if (o.mode < 0) return QStringLiteral("--mode is required");
     if (o.input.isEmpty()) return QStringLiteral("no input WAV file given");
     if (o.output.isEmpty()) return QStringLiteral("--out is required");
+    if (o.mode == ModeMsDuplo && o.speedGiven && o.speed != MsSpeed::Disabled)
+        return QStringLiteral("--speed applies to the Feld Hell speeds, not to msduplo");
+    if (o.autoSlant && o.slant != 0) return QStringLiteral("give only one of --slant and --auto-slant");
     if (!o.palette.isEmpty() && !QFileInfo(o.palette).isFile())
         return QStringLiteral("cannot find the palette file ") + o.palette;
     if (auto problem = CheckOutputPath(QStringLiteral("--out"), o.output, {o.input, o.palette})) return problem;
@@ -131,6 +176,61 @@ public:
     bool AskYesNo(const QString&, const QString&) override { return false; }
     QStringList messages;
 };
+
+// The receiver as the options ask for it; filter problems end up in the
+// operator's messages.
+void SetUpReceiver(Terminal& terminal, const DecodeOptions& o, int slant)
+{
+    terminal.SetProgramFolder(QCoreApplication::applicationDirPath());
+    Settings& s = terminal.settings;
+    s.ComputerSpeed = 2;
+    s.BigDisplay = !o.small;
+    s.AGCEnabled = o.agc;
+    s.AGCRelease = o.agcRelease;
+    s.AutoLevel = !o.fixedLevel;
+    s.AFC = o.afc;
+    s.SlantCorrection = slant;
+    s.FFTEnabled = !o.waterfall.isEmpty();
+    s.Frequency = o.frequency;
+    terminal.StartHellImage(o.width, o.height);
+    terminal.SetWaterfallImageSize(ReceiveChain::WaterfallDefaultWidth, o.height);
+    terminal.ResizeWaterfallAnalyzer();
+    terminal.ApplyAgcRelease();
+    terminal.ApplySlantSetting();
+    if (!o.palette.isEmpty()) terminal.LoadPalette(o.palette);
+    terminal.EditFreq = FormatFrequency(o.frequency);
+    terminal.MeteorScatter = o.mode == ModeMsDuplo ? MsSpeed::X10 : o.speed;
+    terminal.SwitchMode(o.mode);
+}
+
+// Feeds the receiver in capture-sized blocks, as from the sound card; keeps
+// the capture in `kept` when it is given (a second pass needs it).
+std::optional<QString> Feed(Terminal& terminal, CaptureInput& input, std::vector<uint8_t>* kept)
+{
+    std::vector<uint8_t> pending;
+    std::vector<uint8_t> block;
+    for (;;) {
+        if (const std::optional<QString> problem = input.Next(block)) return problem;
+        if (kept) kept->insert(kept->end(), block.begin(), block.end());
+        pending.insert(pending.end(), block.begin(), block.end());
+        const bool ended = block.empty();
+        size_t used = 0;
+        while (pending.size() - used >= CaptureBlock || (ended && used < pending.size())) {
+            const size_t n = std::min<size_t>(CaptureBlock, pending.size() - used);
+            terminal.ProcessAudioBlock(pending.data() + used, static_cast<int>(n), true);
+            used += n;
+        }
+        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
+        if (ended) return std::nullopt;
+    }
+}
+
+void Feed(Terminal& terminal, const std::vector<uint8_t>& capture)
+{
+    for (size_t i = 0; i < capture.size(); i += CaptureBlock)
+        terminal.ProcessAudioBlock(capture.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)),
+                                   true);
+}
 
 // Writes the picture beside `path`; CommitSaveFile puts it in place. The
 // PNG is made in memory first, so a write error reaches only this check.
@@ -155,42 +255,28 @@ int RunDecode(const QStringList& args)
         return 2;
     }
     CaptureInput input;
-    if (const std::optional<QString> problem = input.Open(o.input)) return Fail(*problem);
+    if (const std::optional<QString> problem = input.Open(o.input, o.channel)) return Fail(*problem);
 
     CollectingOperator op;
-    Terminal terminal(TerminalPorts{&op, nullptr, nullptr});
-    terminal.SetProgramFolder(QCoreApplication::applicationDirPath());
-    Settings& s = terminal.settings;
-    s.ComputerSpeed = 2;
-    s.BigDisplay = !o.small;
-    s.AGCEnabled = o.agc;
-    s.FFTEnabled = !o.waterfall.isEmpty();
-    s.Frequency = o.frequency;
-    terminal.StartHellImage(o.width, o.height);
-    terminal.SetWaterfallImageSize(ReceiveChain::WaterfallDefaultWidth, o.height);
-    terminal.ResizeWaterfallAnalyzer();
-    terminal.ApplyAgcRelease();
-    if (!o.palette.isEmpty()) terminal.LoadPalette(o.palette);
-    terminal.EditFreq = FormatFrequency(o.frequency);
-    terminal.SwitchMode(o.mode);
+    auto receiver = std::make_unique<Terminal>(TerminalPorts{&op, nullptr, nullptr});
+    SetUpReceiver(*receiver, o, o.slant);
     if (!op.messages.isEmpty()) return Fail(op.messages.front());
 
-    // The receive chain takes capture-sized blocks, as from the sound card.
-    std::vector<uint8_t> pending;
-    std::vector<uint8_t> block;
-    for (;;) {
-        if (const std::optional<QString> problem = input.Next(block)) return Fail(*problem);
-        pending.insert(pending.end(), block.begin(), block.end());
-        const bool ended = block.empty();
-        size_t used = 0;
-        while (pending.size() - used >= CaptureBlock || (ended && used < pending.size())) {
-            const size_t n = std::min<size_t>(CaptureBlock, pending.size() - used);
-            terminal.ProcessAudioBlock(pending.data() + used, static_cast<int>(n), true);
-            used += n;
-        }
-        pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
-        if (ended) break;
+    // --auto-slant measures the picture as received, then receives the kept
+    // capture once more with the correction (11 kB per second of recording).
+    std::vector<uint8_t> kept;
+    if (const std::optional<QString> problem = Feed(*receiver, input, o.autoSlant ? &kept : nullptr))
+        return Fail(*problem);
+    if (o.autoSlant) {
+        const std::optional<double> error = receiver->receive.Slant.MeasureColumnError();
+        if (!error) return Fail(QStringLiteral("cannot measure the slant: too little Feld Hell text"));
+        const int factor = SlantFactorFor(*error, 0);
+        std::fprintf(stderr, "vestra-cli decode: slant factor %d (columns %+.3f %% long)\n", factor, *error * 100);
+        receiver = std::make_unique<Terminal>(TerminalPorts{&op, nullptr, nullptr});
+        SetUpReceiver(*receiver, o, factor);
+        Feed(*receiver, kept);
     }
+    const Terminal& terminal = *receiver;
 
     // Both pictures are written to temporary files and put in place only
     // when both are complete; a failure leaves any old file as it was.

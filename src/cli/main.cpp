@@ -23,9 +23,15 @@ const char* const Usage =
     "  encode --mode M [--freq HZ] [--wpm N] [--dx] [--speed normal|1/8x|5x|9x]\n"
     "         [--font NAME] [--size PT] [--call CALL] (--text TEXT | --file FILE) --out OUT.wav\n"
     "      Send text through the transmit chain into an 8-bit mono 11025 Hz WAV file.\n"
-    "  decode --mode M [--freq HZ] [--small] [--agc] [--width PX] [--height PX]\n"
+    "  decode --mode M [--freq HZ] [--speed normal|1/8x|5x|9x] [--small] [--agc]\n"
+    "         [--agc-release 1-25] [--fixed-level] [--afc] [--slant N | --auto-slant]\n"
+    "         [--channel left|right|mix] [--width PX] [--height PX]\n"
     "         [--palette FILE] [--waterfall OUT.png] IN.wav --out OUT.png\n"
     "      Paint a recording through the receive chain into a PNG of the Hell display.\n"
+    "      The strip's level follows the signal unless --fixed-level; --afc follows a\n"
+    "      mistuned signal (+-50 Hz); --auto-slant measures the sender's clock error,\n"
+    "      prints the slant factor and paints the text straightened. A stereo file is\n"
+    "      mixed, or its stronger channel taken when its channels cancel.\n"
     "\n"
     "modes: feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80\n";
 

@@ -75,8 +75,11 @@ TEST(DecodeCommand, PaintsTheKeyedGlyphIntoThePng)
     const QString png = dir.filePath(QStringLiteral("h.png"));
     const QString fall = dir.filePath(QStringLiteral("fall.png"));
     WriteGlyphWav(wav);
+    // The fixed level: the cells next to the glyph hold the filters' spill,
+    // which the automatic level (on by default) darkens along with the ink.
     const CliRun run =
-        Decode({QStringLiteral("--mode"), QStringLiteral("feld"), QStringLiteral("--small"), QStringLiteral("--width"),
+        Decode({QStringLiteral("--mode"), QStringLiteral("feld"), QStringLiteral("--small"),
+                QStringLiteral("--fixed-level"), QStringLiteral("--width"),
                 QStringLiteral("300"), QStringLiteral("--height"), QStringLiteral("120"), QStringLiteral("--waterfall"),
                 fall, wav, QStringLiteral("--out"), png});
     ASSERT_EQ(run.exitCode, 0) << run.stderrText.constData();

@@ -77,6 +77,12 @@ void Terminal::SetTuning(float f)
         mixer->SetFrequency(f);
     receive.DuploHighMixer.SetFrequency(f + 245);
     receive.Hell80Mixer.SetFrequency(f + Hell80Shift / 2);
+    SetMarkers(f);
+    StartAfc();
+}
+
+void Terminal::SetMarkers(float f)
+{
     if (OperatingMode < 0 || OperatingMode >= ModeCount) return;
     const ModeInfo& mode = ModeTable[static_cast<size_t>(OperatingMode)];
     if (!mode.tunesMarkers) return;  // MS-Duplo is not tuned: its markers stay

@@ -1,5 +1,6 @@
 #include "core/rx/ComplexFir.h"
 
+#include "core/rx/FirKernel.h"
 #include "core/text/TextReading.h"
 
 #include <QFile>
@@ -85,6 +86,39 @@ void ComplexFir::Filter(float a, float b)
     }
     outA = accA;
     outB = accB;
+}
+
+void ComplexFir::FilterBlock(const float* a, const float* b, int n)
+{
+    static_assert(ConvolvePadding <= 128);
+    const int N = taps;
+    n = std::clamp(n, 0, BlockSize);
+    if (n == 0) return;
+    if (N == 0) {
+        std::fill_n(blockOutA.begin(), n, 0.0f);
+        std::fill_n(blockOutB.begin(), n, 0.0f);
+        outA = outB = 0;
+        return;
+    }
+    // The doubled line holds the latest N inputs contiguously from
+    // `position` on, oldest first; the next output needs the newest N - 1.
+    float* xa = scratchA.data();
+    float* xb = scratchB.data();
+    std::copy_n(lineA.data() + position + 1, N - 1, xa);
+    std::copy_n(lineB.data() + position + 1, N - 1, xb);
+    std::copy_n(a, n, xa + N - 1);
+    std::copy_n(b, n, xb + N - 1);
+    Convolve()(coefficients.data(), N, xa, xb, n, blockOutA.data(), blockOutB.data());
+
+    // Leave the line as n Filter steps would have: the latest N inputs from
+    // position 0 on, and again from N on.
+    position = 0;
+    std::copy_n(xa + n - 1, N, lineA.data());
+    std::copy_n(xa + n - 1, N, lineA.data() + N);
+    std::copy_n(xb + n - 1, N, lineB.data());
+    std::copy_n(xb + n - 1, N, lineB.data() + N);
+    outA = blockOutA[n - 1];
+    outB = blockOutB[n - 1];
 }
 
 void ComplexFir::Delay(float a, float b)

@@ -12,6 +12,7 @@ class ComplexFir {
 public:
     static constexpr int LineSize = 1024;
     static constexpr int MaxFilterTaps = LineSize / 2;  // the line holds every input twice
+    static constexpr int BlockSize = 512;               // inputs of one FilterBlock call at most
     // A low-pass for this program has coefficients below 1; a file with one
     // beyond this magnitude is damaged, not a filter.
     static constexpr float MaxCoefficient = 1000;
@@ -24,6 +25,11 @@ public:
     void SetLength(int n);
     // One filter step; needs at most MaxFilterTaps taps (a loaded filter).
     void Filter(float a, float b);
+    // n Filter steps at once (n <= BlockSize), the same sums in the same
+    // order; the outputs of step i are BlockOutA()[i] and BlockOutB()[i].
+    void FilterBlock(const float* a, const float* b, int n);
+    const float* BlockOutA() const { return blockOutA.data(); }
+    const float* BlockOutB() const { return blockOutB.data(); }
     void Delay(float a, float b);
     // Reads a filter file. Missing or damaged files leave the filter as it
     // was; *reason says what is wrong with a damaged one.
@@ -42,6 +48,13 @@ private:
     alignas(32) std::array<float, LineSize> coefficients{};
     alignas(32) std::array<float, LineSize> lineA{};
     alignas(32) std::array<float, LineSize> lineB{};
+    // FilterBlock: the latest taps - 1 inputs and the new ones, in order,
+    // with room for the kernel's reads and writes past the end.
+    static constexpr int ScratchSize = MaxFilterTaps + BlockSize + 128;
+    alignas(64) std::array<float, ScratchSize> scratchA{};
+    alignas(64) std::array<float, ScratchSize> scratchB{};
+    alignas(64) std::array<float, BlockSize + 128> blockOutA{};
+    alignas(64) std::array<float, BlockSize + 128> blockOutB{};
 };
 
 }  // namespace vestra

@@ -11,20 +11,37 @@ namespace vestra {
 
 namespace {
 
-// Calls `process` for each sample; with `slant`, drops or repeats one sample
-// at the slant interval. A drop or repeat never reaches into the next block.
-template <typename Process>
-void ForEachSample(Terminal& t, const uint8_t* samples, int len, bool slant, Process process)
+// The samples as signed values, in the order the demodulator takes them:
+// with `slant`, one sample is dropped or repeated at the slant interval. A
+// drop or repeat never reaches into the next block. The slant settings are
+// read once per block. Returns the number of values written (at most 2 len).
+int SlantedSamples(Terminal& t, const uint8_t* samples, int len, bool slant, int32_t* out)
 {
     const bool active = slant && t.SlantActive;
+    int n = 0;
     for (int i = 0; i < len;) {
-        process(samples[i]);
+        out[n++] = samples[i] - 128;
         if (active && ++t.SlantCounter > t.SlantInterval) {
             t.SlantCounter = 0;
             if (!t.SlantSkip) continue;  // the same sample once more
             ++i;
         }
         ++i;
+    }
+    return n;
+}
+
+// Runs `mixer` over the inputs in pieces of its block size and calls
+// `each(i)` for every sample i of the piece, with the mixer's results for the piece.
+template <typename Each>
+void ForEachMixed(QuadratureMixer& mixer, const int32_t* in, int n, int scale, Each each)
+{
+    int32_t scaled[QuadratureMixer::BlockSize];
+    for (int start = 0; start < n; start += QuadratureMixer::BlockSize) {
+        const int m = std::min(QuadratureMixer::BlockSize, n - start);
+        for (int i = 0; i < m; ++i) scaled[i] = in[start + i] * scale;
+        mixer.ProcessBlock(scaled, m);
+        for (int i = 0; i < m; ++i) each(i, scaled[i]);
     }
 }
 
@@ -59,6 +76,15 @@ auto MeanDecisionPainter(Terminal& t, int period)
     return [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
 }
 
+// Feeds the frequency control with one sample of a mixer's input and output.
+// Sample i of the mixer's last block, whose input was x.
+void FollowSignal(Terminal& t, const QuadratureMixer& mixer, int i, int32_t x)
+{
+    FrequencyTracker& afc = t.receive.Afc;
+    afc.Add(static_cast<float>(x), mixer.Fir().BlockOutA()[i], mixer.Fir().BlockOutB()[i]);
+    if (afc.Due()) t.AfcStep();
+}
+
 void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
 {
     ReceiveChain& rx = t.receive;
@@ -66,26 +92,37 @@ void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
     if (t.settings.BigDisplay) period /= 2;
     const int divisor = std::max(period / 100, 1);
     auto paint = [&t, divisor](int32_t sum) { t.PaintPixel(SaturateToInt32(int64_t{sum} / divisor * 2.0)); };
-    ForEachSample(t, samples, len, true, [&](uint8_t s) {
-        const int32_t x = s - 128;
-        const int32_t contribution = fromCapture ? std::abs(rx.FeldMixer.Process(x)) : std::abs(2 * x);
-        ClockPixel(rx, period, contribution, paint);
+    int32_t* in = rx.demodulatorInput.data();
+    const int n = SlantedSamples(t, samples, len, true, in);
+    if (!fromCapture) {
+        for (int i = 0; i < n; ++i) ClockPixel(rx, period, std::abs(2 * in[i]), paint);
+        return;
+    }
+    const bool afc = t.settings.AFC;
+    QuadratureMixer& mixer = rx.FeldMixer;
+    ForEachMixed(mixer, in, n, 1, [&](int i, int32_t x) {
+        ClockPixel(rx, period, std::abs(mixer.Magnitudes()[i]), paint);
+        if (afc) FollowSignal(t, mixer, i, x);
     });
 }
 
-void RunPsk(Terminal& t, const uint8_t* samples, int len, QuadratureMixer& mixer, ComplexFir& delay,
-            RcSmoother& smoother)
+void RunPsk(Terminal& t, const uint8_t* samples, int len, bool fromCapture, QuadratureMixer& mixer,
+            ComplexFir& delay, RcSmoother& smoother)
 {
     ReceiveChain& rx = t.receive;
     const int period = t.settings.BigDisplay ? 1125 : 2250;
     const auto paint = MeanDecisionPainter(t, period);
-    ForEachSample(t, samples, len, true, [&](uint8_t s) {
-        mixer.Process((s - 128) * 255);
-        delay.Delay(static_cast<float>(mixer.sineOut), static_cast<float>(mixer.cosineOut));
+    const bool afc = fromCapture && t.settings.AFC;
+    int32_t* in = rx.demodulatorInput.data();
+    const int n = SlantedSamples(t, samples, len, true, in);
+    ForEachMixed(mixer, in, n, 255, [&](int i, int32_t x) {
+        if (afc) FollowSignal(t, mixer, i, x);
+        const int32_t sine = mixer.SineOuts()[i];
+        const int32_t cosine = mixer.CosineOuts()[i];
+        delay.Delay(static_cast<float>(sine), static_cast<float>(cosine));
         // Dot product of the baseband vector with the one a symbol earlier:
         // positive while the phase holds.
-        const double d =
-            static_cast<double>(mixer.sineOut) * delay.OutA() + static_cast<double>(mixer.cosineOut) * delay.OutB();
+        const double d = static_cast<double>(sine) * delay.OutA() + static_cast<double>(cosine) * delay.OutB();
         const int32_t decision = d >= 2 ? 255 : 0;
         ClockPixel(rx, period, smoother.Process(decision), paint);
     });
@@ -96,17 +133,23 @@ void RunDuplo(Terminal& t, const uint8_t* samples, int len)
     ReceiveChain& rx = t.receive;
     const int period = t.settings.BigDisplay ? 2250 : 4500;
     const int q = period / 2 / 100;
-    for (int i = 0; i < len; ++i) {
-        const int32_t x = samples[i] - 128;
-        const int32_t l = std::abs(rx.DuploLowMixer.Process(x));
-        const int32_t h = std::abs(rx.DuploHighMixer.Process(x));
-        if (PixelDue(rx, period)) {
-            t.PaintPixelPair(rx.DuploSumLow / q, rx.DuploSumHigh / q);
-            rx.DuploSumLow = rx.DuploSumHigh = 0;
+    int32_t* in = rx.demodulatorInput.data();
+    const int n = SlantedSamples(t, samples, len, false, in);
+    for (int start = 0; start < n; start += QuadratureMixer::BlockSize) {
+        const int m = std::min(QuadratureMixer::BlockSize, n - start);
+        rx.DuploLowMixer.ProcessBlock(in + start, m);
+        rx.DuploHighMixer.ProcessBlock(in + start, m);
+        for (int i = 0; i < m; ++i) {
+            const int32_t l = std::abs(rx.DuploLowMixer.Magnitudes()[i]);
+            const int32_t h = std::abs(rx.DuploHighMixer.Magnitudes()[i]);
+            if (PixelDue(rx, period)) {
+                t.PaintPixelPair(rx.DuploSumLow / q, rx.DuploSumHigh / q);
+                rx.DuploSumLow = rx.DuploSumHigh = 0;
+            }
+            rx.DuploSumLow = SaturatingAdd(rx.DuploSumLow, l);
+            rx.DuploSumHigh = SaturatingAdd(rx.DuploSumHigh, h);
+            rx.PixelPhase += 100;
         }
-        rx.DuploSumLow = SaturatingAdd(rx.DuploSumLow, l);
-        rx.DuploSumHigh = SaturatingAdd(rx.DuploSumHigh, h);
-        rx.PixelPhase += 100;
     }
 }
 
@@ -115,31 +158,39 @@ void RunCmt(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
     // Played audio is analysed only on the fastest computer setting.
     if (!fromCapture && t.settings.ComputerSpeed != 2) return;
     ReceiveChain& rx = t.receive;
-    for (int i = 0; i < len; ++i) {
-        rx.CmtMixer.Process(samples[i] - 128);
-        rx.CmtAnalyzer.Push(static_cast<float>(rx.CmtMixer.cosineOut), static_cast<float>(rx.CmtMixer.sineOut));
+    int32_t* in = rx.demodulatorInput.data();
+    const int n = SlantedSamples(t, samples, len, false, in);
+    QuadratureMixer& mixer = rx.CmtMixer;
+    ForEachMixed(mixer, in, n, 1, [&](int i, int32_t) {
+        rx.CmtAnalyzer.Push(static_cast<float>(mixer.CosineOuts()[i]), static_cast<float>(mixer.SineOuts()[i]));
         if (rx.CmtAnalyzer.WritePos() % 128 == 0) {
             rx.CmtAnalyzer.ComputeSpectrum();
             t.PaintCmtColumn();
         }
-    }
+    });
 }
 
 void RunMsDuplo(Terminal& t, const uint8_t* samples, int len)
 {
     constexpr float OscillatorStep = 2.7357845f;  // about 2 pi 2400 / 5512
+    constexpr int Piece = 512;                    // samples per phasor restart
     ReceiveChain& rx = t.receive;
     const int period = t.settings.BigDisplay ? 50 : 100;
     const auto paint = MeanDecisionPainter(t, period);
-    for (int i = 0; i < len; ++i) {
-        const int32_t x = samples[i] - 128;
-        const float sn = std::sin(rx.MsDuploPhase) * static_cast<float>(x);
-        const float cs = std::cos(rx.MsDuploPhase) * static_cast<float>(x);
-        rx.MsDuploPhase += OscillatorStep;
-        if (rx.MsDuploPhase > QuadratureMixer::PhaseWrap) rx.MsDuploPhase -= QuadratureMixer::PhaseWrap;
-        rx.MsDuploDelay.Delay(sn, cs);
-        const int32_t d = static_cast<int32_t>(sn * rx.MsDuploDelay.OutA() + cs * rx.MsDuploDelay.OutB());
-        ClockPixel(rx, period, d >= 1 ? 0 : 255, paint);
+    for (int start = 0; start < len; start += Piece) {
+        const int end = std::min(len, start + Piece);
+        Phasor oscillator(rx.MsDuploPhase, OscillatorStep);
+        for (int i = start; i < end; ++i) {
+            const auto x = static_cast<float>(samples[i] - 128);
+            const float sn = static_cast<float>(oscillator.Sin()) * x;
+            const float cs = static_cast<float>(oscillator.Cos()) * x;
+            oscillator.Advance();
+            rx.MsDuploPhase += OscillatorStep;
+            if (rx.MsDuploPhase > QuadratureMixer::PhaseWrap) rx.MsDuploPhase -= QuadratureMixer::PhaseWrap;
+            rx.MsDuploDelay.Delay(sn, cs);
+            const int32_t d = static_cast<int32_t>(sn * rx.MsDuploDelay.OutA() + cs * rx.MsDuploDelay.OutB());
+            ClockPixel(rx, period, d >= 1 ? 0 : 255, paint);
+        }
     }
 }
 
@@ -162,12 +213,14 @@ void RunHell80(Terminal& t, const uint8_t* samples, int len)
     };
     QuadratureMixer& mixer = rx.Hell80Mixer;
     ComplexFir& delay = rx.Hell80Delay;
-    ForEachSample(t, samples, len, true, [&](uint8_t s) {
-        mixer.Process(s - 128);
-        delay.Delay(static_cast<float>(mixer.sineOut), static_cast<float>(mixer.cosineOut));
+    int32_t* in = rx.demodulatorInput.data();
+    const int n = SlantedSamples(t, samples, len, true, in);
+    ForEachMixed(mixer, in, n, 1, [&](int i, int32_t) {
+        const int32_t sine = mixer.SineOuts()[i];
+        const int32_t cosine = mixer.CosineOuts()[i];
+        delay.Delay(static_cast<float>(sine), static_cast<float>(cosine));
         // Positive while the baseband turns forward: the tone below the mixer.
-        const double d =
-            static_cast<double>(mixer.sineOut) * delay.OutB() - static_cast<double>(mixer.cosineOut) * delay.OutA();
+        const double d = static_cast<double>(sine) * delay.OutB() - static_cast<double>(cosine) * delay.OutA();
         ClockPixel(rx, Period, d >= 2 ? 255 : 0, paint);
     });
 }
@@ -184,11 +237,11 @@ void RunDemodulator(Terminal& t, const uint8_t* samples, int len, bool fromCaptu
             break;
         case ModePsk105:
         case ModeFsk105:
-            RunPsk(t, samples, len, rx.Psk105Mixer, rx.Psk105Delay, rx.Psk105Smoother);
+            RunPsk(t, samples, len, fromCapture, rx.Psk105Mixer, rx.Psk105Delay, rx.Psk105Smoother);
             break;
         case ModePsk245:
         case ModeFsk245:
-            RunPsk(t, samples, len, rx.Psk245Mixer, rx.Psk245Delay, rx.Psk245Smoother);
+            RunPsk(t, samples, len, fromCapture, rx.Psk245Mixer, rx.Psk245Delay, rx.Psk245Smoother);
             break;
         case ModeDuplo:
             RunDuplo(t, samples, len);

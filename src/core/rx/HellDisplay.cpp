@@ -12,9 +12,36 @@ HellDisplay::HellDisplay() : image(DefaultWidth, DefaultHeight, QImage::Format_R
 
 void HellDisplay::SetSize(int width, int height)
 {
-    image = ResizedKeepingTopLeft(image, width, height, Background);
+    image = ResizedKeepingTopLeft(Image(), width, height, Background);
+    top = 0;
     ImageWidth = image.width();
     ImageHeight = image.height();
+    changes = PictureChanges{};
+    changes.all = true;
+    pictureStale = true;
+}
+
+const QImage& HellDisplay::Image() const
+{
+    if (top == 0) return image;
+    if (pictureStale) {
+        picture = Unrolled(Ring());
+        pictureStale = false;
+    }
+    return picture;
+}
+
+PictureChanges HellDisplay::TakeChanges()
+{
+    const PictureChanges taken = changes;
+    changes = PictureChanges{};
+    return taken;
+}
+
+void HellDisplay::Painted(const Canvas& canvas)
+{
+    if (canvas.lastX >= canvas.firstX) changes.Painted(canvas.firstX, canvas.lastX);
+    pictureStale = true;
 }
 
 HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWrapping)
@@ -44,6 +71,7 @@ HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWr
         }
     }
 
+    Painted(canvas);
     Step step;
     if (--RowIndex >= 0) return step;
     step.columnComplete = true;
@@ -74,6 +102,7 @@ HellDisplay::Step HellDisplay::PaintPixelPair(QRgb low, QRgb high, bool big)
         canvas.Set(x + 3 * width + i, H - k + r, high);
     }
 
+    Painted(canvas);
     Step step;
     if (--RowIndex >= 0) return step;
     step.columnComplete = true;
@@ -96,6 +125,7 @@ HellDisplay::Step HellDisplay::PaintCmtColumn(const float* m)
         canvas.Set(ColumnX, H - j, 0xFF000000 | (0xFFFFFF - static_cast<QRgb>(v) * 0x010101));
     }
     canvas.Set(ColumnX, H - 30, Separator);
+    Painted(canvas);
 
     Step step;
     step.columnComplete = true;
@@ -110,10 +140,12 @@ void HellDisplay::Scroll(int rows)
 {
     const int H = ImageHeight;
     rows = std::clamp(rows, 0, H);
-    const qsizetype bpl = image.bytesPerLine();
-    uchar* bits = image.bits();
-    std::memmove(bits, bits + rows * bpl, (H - rows) * bpl);
-    for (int y = H - rows; y < H; ++y) std::fill_n(reinterpret_cast<QRgb*>(image.scanLine(y)), ImageWidth, Background);
+    if (rows == 0) return;
+    top = (top + rows) % H;
+    for (int y = H - rows; y < H; ++y)
+        std::fill_n(reinterpret_cast<QRgb*>(image.scanLine((y + top) % H)), ImageWidth, Background);
+    changes.scrolledUp += rows;
+    pictureStale = true;
 }
 
 QImage ResizedKeepingTopLeft(const QImage& image, int width, int height, QRgb fill)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rx/PictureRing.h"
+
 #include <QImage>
 
 namespace vestra {
@@ -8,7 +10,8 @@ namespace vestra {
 // left to right, every column is drawn twice (the lower copy one column
 // further right), and a full line scrolls the picture up. This class holds
 // the picture and the painting position; the caller applies AGC and the
-// palette and handles snapshots and repaints.
+// palette and handles snapshots and repaints. The rows are kept as a ring,
+// so that a scroll moves the top row instead of the picture.
 class HellDisplay {
 public:
     static constexpr int DefaultWidth = 800;
@@ -35,7 +38,11 @@ public:
     // Moves the picture up by `rows` and whitens the rows freed at the bottom.
     void Scroll(int rows);
 
-    const QImage& Image() const { return image; }
+    // The visible picture in order (made on demand from the ring).
+    const QImage& Image() const;
+    PictureRing Ring() const { return PictureRing{&image, 0, top}; }
+    // The changes since the last call, for a view's partial repaint.
+    PictureChanges TakeChanges();
 
     int ColumnX = 0;
     int RowIndex = 0;
@@ -46,18 +53,34 @@ public:
 private:
     // Pixel writes through the picture's memory, taken once per painting
     // step (taking it makes the picture unshared).
+    // Painted columns are gathered into `changes` after each step.
     struct Canvas {
         uchar* bits;
         qsizetype stride;
         int width;
         int height;
+        int top;
+        mutable int firstX;
+        mutable int lastX;
         void Set(int x, int y, QRgb c) const
         {
-            if (x >= 0 && y >= 0 && x < width && y < height) reinterpret_cast<QRgb*>(bits + y * stride)[x] = c;
+            if (x < 0 || y < 0 || x >= width || y >= height) return;
+            const int row = y + top >= height ? y + top - height : y + top;
+            reinterpret_cast<QRgb*>(bits + row * stride)[x] = c;
+            if (x < firstX) firstX = x;
+            if (x > lastX) lastX = x;
         }
     };
-    Canvas Paint() { return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight}; }
-    QImage image;
+    Canvas Paint()
+    {
+        return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight, top, ImageWidth, -1};
+    }
+    void Painted(const Canvas& canvas);
+    QImage image;  // the ring: visible row y is ring row (y + top) mod height
+    int top = 0;
+    PictureChanges changes;
+    mutable QImage picture;
+    mutable bool pictureStale = true;
 };
 
 // A picture of the new size (at least 1 x 1) holding the old content at the

@@ -25,6 +25,15 @@ QRgb PaletteColour(const Palette& palette, int v)
 
 void Terminal::PaintPixel(int v)
 {
+    // Only the amplitude modes: the decision modes paint 0..255 whatever the level.
+    if (settings.AutoLevel && (OperatingMode == ModeFeld || OperatingMode == ModeCw)) {
+        receive.LevelSingle.SetPixelRate(11025.0 / std::max(SamplesPerPixel, 1) * (settings.BigDisplay ? 2 : 1));
+        v = receive.LevelSingle.Process(v);
+    }
+    // The slant is measured on Feld Hell text at its normal speed; the slant
+    // dialog's one-second columns leave the record of that text alone.
+    if (OperatingMode == ModeFeld && SamplesPerPixel == 45 && RowsPerColumn == 14)
+        receive.Slant.Add(v, RowsPerColumn, settings.BigDisplay);
     if (settings.AGCEnabled) v = receive.AgcSingle.Process(v);
     const QRgb c = PaletteColour(receive.palette, v);
     FinishStep(*this, receive.display.PaintPixel(c, settings.BigDisplay, RowsPerColumn, settings.LineWrapping));
@@ -32,6 +41,10 @@ void Terminal::PaintPixel(int v)
 
 void Terminal::PaintPixelPair(int a, int b)
 {
+    if (settings.AutoLevel) {
+        receive.LevelDuplo.SetPixelRate(5512.5 / 45 * (settings.BigDisplay ? 2 : 1));
+        receive.LevelDuplo.ProcessPair(a, b);
+    }
     if (settings.AGCEnabled) {
         a = receive.AgcDuploLow.Process(a);
         b = receive.AgcDuploHigh.Process(b);
@@ -63,7 +76,7 @@ const QImage& Terminal::HellImage() const
 
 const QImage& Terminal::WaterfallImage() const
 {
-    return receive.waterfall;
+    return receive.waterfall.Image();
 }
 
 void Terminal::SetHellImageSize(int width, int height)
@@ -79,7 +92,7 @@ void Terminal::StartHellImage(int width, int height)
 
 void Terminal::SetWaterfallImageSize(int width, int height)
 {
-    receive.waterfall = ResizedKeepingTopLeft(receive.waterfall, width, height, 0xFF000000);
+    receive.waterfall.SetSize(width, height);
 }
 
 }  // namespace vestra

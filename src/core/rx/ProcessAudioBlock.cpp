@@ -25,12 +25,27 @@ void FeedWaterfall(Terminal& t, const uint8_t* samples, int len)
     }
 }
 
+// Largest deviation of the captured bytes from 128, and whether one touched
+// the ends of the scale.
+void MeasureInputLevel(ReceiveChain& rx, const uint8_t* bytes, int count)
+{
+    int low = 255, high = 0;
+    for (int i = 0; i < count; ++i) {
+        low = std::min<int>(low, bytes[i]);
+        high = std::max<int>(high, bytes[i]);
+    }
+    if (count <= 0) return;
+    rx.InputPeak = std::max({rx.InputPeak, 128 - low, high - 128});
+    rx.InputClipped = rx.InputClipped || low == 0 || high == 255;
+}
+
 }  // namespace
 
 void Terminal::ProcessAudioBlock(const uint8_t* bytes, int count, bool fromCapture)
 {
     if (!bytes || count < 0) count = 0;
     uint8_t* work = receive.workBuffer.data();
+    if (fromCapture) MeasureInputLevel(receive, bytes, count);
     // A block larger than the work buffer is taken in work-buffer pieces.
     for (int offset = 0; count - offset >= 2; offset += ReceiveChain::MaxBlockBytes) {
         const int len = HalveRate(bytes + offset, std::min(count - offset, ReceiveChain::MaxBlockBytes), work);
@@ -39,6 +54,11 @@ void Terminal::ProcessAudioBlock(const uint8_t* bytes, int count, bool fromCaptu
     }
     receive.StatusByteCount += count;
     if (receive.StatusByteCount > 11025) {
+        // The level meter shows the peak of the second just gone.
+        receive.ShownInputPeak = receive.InputPeak;
+        receive.ShownInputClipped = receive.InputClipped;
+        receive.InputPeak = 0;
+        receive.InputClipped = false;
         RefreshStatus();
         receive.StatusByteCount = 0;
     }

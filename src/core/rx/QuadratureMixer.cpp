@@ -10,24 +10,50 @@ namespace vestra {
 void QuadratureMixer::SetFrequency(float f)
 {
     phase = 0;
+    Retune(f);
+}
+
+void QuadratureMixer::Retune(float f)
+{
     phaseStep = static_cast<float>(2.0L * std::numbers::pi_v<long double> * f / 5512.0L);
 }
 
 int32_t QuadratureMixer::Process(int32_t x)
 {
-    // Single-precision sine and cosine: the products are float32 anyway.
-    const float s = std::sin(phase) * static_cast<float>(x);
-    const float c = std::cos(phase) * static_cast<float>(x);
-    phase += phaseStep;
-    if (phase > PhaseWrap) phase -= PhaseWrap;
-    filter.Filter(s, c);
-    sineOut = SaturateToInt32(filter.OutA());
-    cosineOut = SaturateToInt32(filter.OutB());
-    // Squares in 64 bits: a strong signal on the PSK inputs (scaled by 255)
-    // would overflow a 32-bit sum.
-    const double power = double(sineOut) * sineOut + double(cosineOut) * cosineOut;
-    magnitude = SaturateToInt32(8.0 * std::sqrt(static_cast<double>(power)));
+    ProcessBlock(&x, 1);
     return magnitude;
+}
+
+void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
+{
+    if (n <= 0) return;
+    if (n > BlockSize) n = BlockSize;
+    // Products in single precision, as the filter takes them.
+    Phasor oscillator(phase, phaseStep);
+    for (int i = 0; i < n; ++i) {
+        const auto v = static_cast<float>(x[i]);
+        sines[i] = static_cast<float>(oscillator.Sin()) * v;
+        cosines[i] = static_cast<float>(oscillator.Cos()) * v;
+        oscillator.Advance();
+        phase += phaseStep;
+        if (phase > PhaseWrap) phase -= PhaseWrap;
+    }
+    filter.FilterBlock(sines.data(), cosines.data(), n);
+    const float* a = filter.BlockOutA();
+    const float* b = filter.BlockOutB();
+    for (int i = 0; i < n; ++i) {
+        const int32_t s = SaturateToInt32(a[i]);
+        const int32_t c = SaturateToInt32(b[i]);
+        sineOuts[i] = s;
+        cosineOuts[i] = c;
+        // Squares in double: a strong signal on the PSK inputs (scaled by
+        // 255) would overflow a 32-bit sum, two saturated outputs a 64-bit one.
+        const double power = double(s) * s + double(c) * c;
+        magnitudes[i] = SaturateToInt32(8.0 * std::sqrt(power));
+    }
+    sineOut = sineOuts[n - 1];
+    cosineOut = cosineOuts[n - 1];
+    magnitude = magnitudes[n - 1];
 }
 
 ComplexFir::LoadResult QuadratureMixer::LoadFilter(const QString& programFolder, int computerSpeed, QString* path,

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/rx/ComplexFir.h"
+#include "core/rx/Phasor.h"
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 
 namespace vestra {
@@ -19,8 +21,18 @@ public:
 
     // Resets the phase; the step uses 5512 as the sample rate.
     void SetFrequency(float f);
+    // Changes the frequency without resetting the phase: small steps of the
+    // frequency control leave no phase jump for the PSK and FM decisions.
+    void Retune(float f);
     // One input sample; returns 8 times the baseband magnitude.
     int32_t Process(int32_t x);
+    // n input samples at once (n <= BlockSize), as n Process calls; the
+    // results of sample i are Magnitudes()[i], SineOuts()[i], CosineOuts()[i].
+    static constexpr int BlockSize = ComplexFir::BlockSize;
+    void ProcessBlock(const int32_t* x, int n);
+    const int32_t* Magnitudes() const { return magnitudes.data(); }
+    const int32_t* SineOuts() const { return sineOuts.data(); }
+    const int32_t* CosineOuts() const { return cosineOuts.data(); }
     ComplexFir::LoadResult LoadFilter(const QString& programFolder, int computerSpeed, QString* path, QString* reason);
 
     int bandwidth;  // 105, 122, 245, 612 or 1102 Hz
@@ -35,6 +47,11 @@ private:
     float phase = 0;  // radians, 0 to 32 pi
     float phaseStep = 0;
     ComplexFir filter;
+    std::array<float, BlockSize> sines{};
+    std::array<float, BlockSize> cosines{};
+    std::array<int32_t, BlockSize> magnitudes{};
+    std::array<int32_t, BlockSize> sineOuts{};
+    std::array<int32_t, BlockSize> cosineOuts{};
 };
 
 // ProgramFolder + "filters/" + bandwidth name + speed suffix; unknown values

@@ -7,11 +7,10 @@ ReceiveChain::ReceiveChain()
       slantBackup(DefaultPalette()),
       slowFeldBackup(DefaultPalette()),
       workBuffer(WorkBufferSize, 128),
-      waterfall(WaterfallDefaultWidth, HellDisplay::DefaultHeight, QImage::Format_RGB32)
+      demodulatorInput(2 * WorkBufferSize)
 {
     CmtAnalyzer.Resize(512);
     WaterfallAnalyzer.Resize(512);
-    waterfall.fill(0xFF000000);
 }
 
 int HalveRate(const uint8_t* bytes, int count, uint8_t* out)

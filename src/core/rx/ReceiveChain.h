@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/rx/Afc.h"
 #include "core/rx/AgcStage.h"
+#include "core/rx/AutoLevel.h"
 #include "core/rx/ComplexFir.h"
 #include "core/rx/HellDisplay.h"
 #include "core/rx/Palette.h"
 #include "core/rx/QuadratureMixer.h"
 #include "core/rx/RcSmoother.h"
 #include "core/rx/Analyzer.h"
+#include "core/rx/SlantEstimator.h"
+#include "core/rx/Waterfall.h"
 
 #include <QImage>
 
@@ -44,6 +48,10 @@ public:
     AgcStage AgcSingle;
     AgcStage AgcDuploLow;
     AgcStage AgcDuploHigh;
+    AutoLevel LevelSingle;  // Feld Hell and CW
+    AutoLevel LevelDuplo;   // both Duplo tones on one gain
+    FrequencyTracker Afc;
+    SlantEstimator Slant;
     SpectrumAnalyzer WaterfallAnalyzer;
     SpectrumAnalyzer CmtAnalyzer;
 
@@ -59,10 +67,19 @@ public:
     float MsDuploPhase = 0;  // radians
     int32_t StatusByteCount = 0;
 
+    // Captured input level: the largest deviation from 128 since the last
+    // status refresh, and whether a sample touched 0 or 255.
+    int InputPeak = 0;
+    bool InputClipped = false;
+    // What the status bar shows: the level of the last second; -1 before any.
+    int ShownInputPeak = -1;
+    bool ShownInputClipped = false;
+
     std::vector<uint8_t> workBuffer;  // half-rate samples, 128 = silence
+    std::vector<int32_t> demodulatorInput;  // a work buffer as signed values, slant applied
 
     HellDisplay display;
-    QImage waterfall;
+    WaterfallPicture waterfall{WaterfallDefaultWidth, HellDisplay::DefaultHeight, 0xFF000000};
 };
 
 // Halves the rate of unsigned 8-bit samples by averaging pairs (toward 128);

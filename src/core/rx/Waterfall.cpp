@@ -14,20 +14,83 @@ namespace {
 constexpr QRgb TunedMarker = 0xFFFF0000;
 constexpr QRgb EdgeMarker = 0xFF0099FF;
 
-void SetPixel(QImage& image, int x, int y, QRgb c)
+void SetPixel(std::vector<QRgb>& column, int y, QRgb c)
 {
-    if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) reinterpret_cast<QRgb*>(image.scanLine(y))[x] = c;
+    if (y >= 0 && y < static_cast<int>(column.size())) column[static_cast<size_t>(y)] = c;
 }
 
 }  // namespace
 
-void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, QImage& image, int first, float lower, float upper, float tuned,
-                        int count)
+WaterfallPicture::WaterfallPicture(int width, int height, QRgb fill)
+    : ring(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)
+{
+    ring.fill(fill);
+}
+
+void WaterfallPicture::SetSize(int width, int height)
+{
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (width == ring.width() && height == ring.height()) return;
+    const QImage old = Image();
+    QImage resized(width, height, QImage::Format_RGB32);
+    resized.fill(0xFF000000);
+    const QImage scaled = old.height() == height ? old : old.scaled(old.width(), height);
+    const int copy = std::min(width, scaled.width());
+    for (int y = 0; y < height; ++y)
+        std::memcpy(reinterpret_cast<QRgb*>(resized.scanLine(y)) + (width - copy),
+                    reinterpret_cast<const QRgb*>(scaled.constScanLine(y)) + (scaled.width() - copy),
+                    copy * sizeof(QRgb));
+    ring = resized;
+    start = 0;
+    changes = PictureChanges{};
+    changes.all = true;
+    pictureStale = true;
+}
+
+void WaterfallPicture::AddColumn(const QRgb* column)
+{
+    // The column goes where the right edge was (now one left of it) and
+    // where the dropped leftmost column was (now the right edge).
+    const int W = ring.width();
+    const int previousEdge = (start + W - 1) % W;
+    uchar* bits = ring.bits();
+    const qsizetype stride = ring.bytesPerLine();
+    for (int y = 0; y < ring.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
+        line[previousEdge] = line[start] = column[y];
+    }
+    start = (start + 1) % W;
+    changes.scrolledLeft += 1;
+    changes.Painted(W - 2, W - 1);
+    pictureStale = true;
+}
+
+const QImage& WaterfallPicture::Image() const
+{
+    if (start == 0) return ring;
+    if (pictureStale) {
+        picture = Unrolled(Ring());
+        pictureStale = false;
+    }
+    return picture;
+}
+
+PictureChanges WaterfallPicture::TakeChanges()
+{
+    const PictureChanges taken = changes;
+    changes = PictureChanges{};
+    return taken;
+}
+
+void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, int first, float lower, float upper,
+                        float tuned, int count)
 {
     const int n = count - first;
-    const int H = image.height();
-    const int x = image.width() - 1;
-    if (n <= 0 || H <= 0 || x < 0) return;
+    const int H = picture.height();
+    if (n <= 0 || H <= 0) return;
+    thread_local std::vector<QRgb> column;
+    column.resize(static_cast<size_t>(H));
 
     const bool log = analyzer.logScale;
     for (int i = 0; i < n; ++i)
@@ -45,21 +108,17 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, QImage& image, int first, fl
         int v = static_cast<int>(std::min(level, 1e6f));
         v = std::min(v * 2 / 3, 255);
         const uint32_t l = static_cast<uint32_t>(255 - v) * tint;
-        SetPixel(image, x, H - row - 1, ToRgb(log ? 0xFFFFFF - l : l));
+        column[static_cast<size_t>(H - row - 1)] = ToRgb(log ? 0xFFFFFF - l : l);
     }
 
     // Centred in the rows of one bin: half of the whole rows per bin, a
     // fraction when that is odd.
     const float halfBin = static_cast<float>(H / n) / 2;
     auto markerRow = [H, halfBin](float q) { return static_cast<int>(H - (q * H + halfBin) - 1); };
-    SetPixel(image, x, markerRow(tuned), TunedMarker);
-    SetPixel(image, x, markerRow(upper), EdgeMarker);
-    SetPixel(image, x, markerRow(lower), EdgeMarker);
-
-    for (int y = 0; y < H; ++y) {
-        QRgb* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::memmove(line, line + 1, x * sizeof(QRgb));
-    }
+    SetPixel(column, markerRow(tuned), TunedMarker);
+    SetPixel(column, markerRow(upper), EdgeMarker);
+    SetPixel(column, markerRow(lower), EdgeMarker);
+    picture.AddColumn(column.data());
 }
 
 int FrequencyAtRow(int y, int height)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/rx/PictureRing.h"
+
 #include <QImage>
+
+#include <vector>
 
 namespace vestra {
 
@@ -10,11 +14,39 @@ class SpectrumAnalyzer;
 // half-rate sample rate.
 constexpr float WaterfallTopHz = 2756;
 
-// Draws one column of `count - first` bins (from entry `first`) at the right
-// edge, bottom to top, with the three marker lines (normalised frequencies),
-// then shifts the picture one pixel left. Clears the analyser's overload flag.
-void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, QImage& image, int first, float lower, float upper, float tuned,
-                        int count);
+// The waterfall picture: the newest column at the right edge and again one
+// to its left, older columns further left. Kept as a ring of columns, so a
+// new column costs its own pixels only.
+class WaterfallPicture {
+public:
+    WaterfallPicture(int width, int height, QRgb fill);
+    // A new size: the picture is scaled to the new height (rows stay on
+    // their frequencies) and kept against the right edge, the newest side;
+    // new room on the left is black.
+    void SetSize(int width, int height);
+    // Adds `column` (height() pixels, top to bottom) as described above.
+    void AddColumn(const QRgb* column);
+
+    int width() const { return ring.width(); }
+    int height() const { return ring.height(); }
+    // The visible picture in order (made on demand from the ring).
+    const QImage& Image() const;
+    PictureRing Ring() const { return PictureRing{&ring, start, 0}; }
+    PictureChanges TakeChanges();
+
+private:
+    QImage ring;     // visible column x is ring column (x + start) mod width
+    int start = 0;
+    PictureChanges changes;
+    mutable QImage picture;
+    mutable bool pictureStale = true;
+};
+
+// Draws one column of `count - first` bins (from entry `first`), bottom to
+// top, with the three marker lines (normalised frequencies), as the newest
+// column of the picture. Clears the analyser's overload flag.
+void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, int first, float lower, float upper,
+                        float tuned, int count);
 
 // Frequency for a click at row y of a waterfall `height` rows tall, kept
 // within 100..2700 Hz.

@@ -64,6 +64,8 @@ void RegisterSettings(TOptions& o, Settings& s)
           QStringLiteral("CQ CQ CQ DE $QRZ $QRZ $QRZ DE $QRZ $QRZ $QRZ DE $QRZ $QRZ $QRZ PSE KKK"), &s.CQString);
     o.Add(QStringLiteral("Preamble"), otText, QStringLiteral("RRR RRR $OTHER DE $QRZ ="), &s.Preamble);
     o.Add(QStringLiteral("Postamble"), otText, QStringLiteral("= $OTHER DE $QRZ PSE KN"), &s.Postamble);
+    o.Add(QStringLiteral("AutoLevel"), otOnOff, QStringLiteral("on"), &s.AutoLevel);
+    o.Add(QStringLiteral("AFC"), otOnOff, QStringLiteral("off"), &s.AFC);
 }
 
 QStringList NormaliseLoadedSettings(Settings& s)

@@ -67,13 +67,16 @@ struct Settings {
     QString CQString = QStringLiteral("CQ CQ CQ DE $QRZ $QRZ $QRZ DE $QRZ $QRZ $QRZ DE $QRZ $QRZ $QRZ PSE KKK");
     QString Preamble = QStringLiteral("RRR RRR $OTHER DE $QRZ =");
     QString Postamble = QStringLiteral("= $OTHER DE $QRZ PSE KN");
+    // Keys added after the original 77, appended so older files load as before.
+    bool AutoLevel = true;  // the strip's level follows the received signal
+    bool AFC = false;       // the tuning follows the received signal
 };
 
 // The slant correction factor's range, the slant dialog's own: beyond it a
 // sample is dropped or repeated too rarely to matter.
 constexpr int MaxSlantCorrection = 5000;
 
-// Registers the 77 settings with the store, in file order.
+// Registers the settings with the store, in file order.
 void RegisterSettings(TOptions& options, Settings& settings);
 
 // Values the rest of the program cannot work with are brought into range

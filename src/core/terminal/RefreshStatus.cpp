@@ -2,7 +2,17 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace vestra {
+
+QString InputLevelText(int peak)
+{
+    if (peak < 0) return QStringLiteral("In: --");
+    // One step of 8 bits is 20 log10(1 / 128) = -42 dBFS; less is silence.
+    if (peak == 0) return QStringLiteral("In: < -42 dBFS");
+    return QStringLiteral("In: %1 dBFS").arg(std::lround(20 * std::log10(std::min(peak, 128) / 128.0)));
+}
 
 void Terminal::RefreshStatus()
 {
@@ -51,6 +61,10 @@ void Terminal::RefreshStatus()
     s.panels[4] = OtherCall.isEmpty() ? QStringLiteral("Not in QSO")
                                       : QStringLiteral("In QSO with: ") + OtherCall + QLatin1Char(' ') + OtherName;
     s.upperCase = settings.ForceUppercase;
+    s.afcChecked = settings.AFC;
+    s.autoLevelDown = settings.AutoLevel;
+    s.inputLevel = InputLevelText(receive.ShownInputPeak);
+    s.inputClipping = receive.ShownInputClipped;
     view->StatusChanged();
 }
 

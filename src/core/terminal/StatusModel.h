@@ -25,6 +25,14 @@ struct StatusModel {
     bool agcEnabled = true;
     bool agcDown = false;
     bool upperCase = true;
+    bool afcChecked = false;
+    bool autoLevelDown = true;
+    QString inputLevel;  // peak of the captured input, e.g. "In -12 dBFS"
+    bool inputClipping = false;
 };
+
+// The input level meter's text for a peak deviation from 128 (0..128, -1
+// before any audio).
+QString InputLevelText(int peak);
 
 }  // namespace vestra

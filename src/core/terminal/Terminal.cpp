@@ -93,6 +93,8 @@ void Terminal::Shutdown()
 void Terminal::ApplySlantSetting()
 {
     settings.SlantCorrection = std::clamp(settings.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
+    // What was received under another factor would mislead the next measurement.
+    receive.Slant.Clear();
     const int n = settings.SlantCorrection;
     if (n == 0) {
         SlantActive = false;

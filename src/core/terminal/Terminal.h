@@ -17,6 +17,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace vestra {
@@ -116,6 +117,15 @@ public:
     void TuneByPosition(int y);
     void TuneToBiggestSignal();
     void TuneToCenterFrequency();
+    // Automatic frequency control (setting AFC): switching it, (re)starting
+    // it after the operator tuned, and one step of it from the demodulator.
+    void SetAfc(bool on);
+    void StartAfc();
+    void AfcStep();
+    // Measures the slant of the Feld Hell text received lately and applies
+    // the factor that straightens it; nothing (and the factor kept) when
+    // there is too little text to tell.
+    std::optional<int> MeasureSlant();
 
     // ---- Transmit chain
     QByteArray TransmitBuffer;  // the entry line, Windows-1252 bytes
@@ -188,6 +198,7 @@ public:
     ViewInterface& View() { return *view; }
 
 private:
+    void SetMarkers(float f);
     void ToggleSpecialFeldTiming(bool& checked, Palette& backup, int rows, int samplesPerPixel, int red, int green,
                                  int blue);
 

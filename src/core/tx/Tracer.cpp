@@ -1,6 +1,7 @@
 #include "core/tx/Tracer.h"
 
 #include "core/modes/Hell80.h"
+#include "core/rx/Phasor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,19 +20,70 @@ constexpr float CmtToneSpacing = 17.5f;
 constexpr int MsDuploSamplesPerPixel = 2;
 constexpr float FullLevel = 127;
 
-// Phase advance per sample, worked out in extended precision.
-long double PhaseStep(float frequency)
+// Phase advance per sample, worked out in extended precision and kept as a
+// double: the float phase it moves on loses nothing by that, and the loop
+// stays in vector registers.
+double PhaseStep(float frequency)
 {
-    return TwoPi * frequency / SampleRate;
+    return static_cast<double>(TwoPi * frequency / SampleRate);
 }
 
 // One oscillator step: the phase is kept as a float and wrapped once past 16π.
-inline float Advance(float phase, long double step)
+inline float Advance(float phase, double step)
 {
+    constexpr auto Wrap = static_cast<double>(PhaseWrap);
     float next = static_cast<float>(phase + step);
-    if (next > PhaseWrap) next = static_cast<float>(next - PhaseWrap);
+    if (next > Wrap) next = static_cast<float>(next - Wrap);
     return next;
 }
+
+// The sine of a float phase accumulator that Advance moves on each sample,
+// from a rotating phasor instead of a sine per sample. The phasor restarts
+// from the accumulator every RestartInterval samples; a new step (FM) only
+// changes its rotation, looked up among the last few steps.
+class ToneOscillator {
+public:
+    explicit ToneOscillator(float& phase) : phase(phase) {}
+    double Next(double step)
+    {
+        phase = Advance(phase, step);
+        if (step != currentStep) UseStep(step);
+        if (++count >= RestartInterval) {
+            rotor.Restart(static_cast<double>(phase));
+            count = 0;
+        } else {
+            rotor.Advance();
+        }
+        return rotor.Sin();
+    }
+
+private:
+    static constexpr int RestartInterval = 512;
+    static constexpr int Remembered = 8;
+    void UseStep(double step)
+    {
+        currentStep = step;
+        int i = 0;
+        while (i < known && steps[i] != step) ++i;
+        if (i == known) {
+            i = known < Remembered ? known++ : next++ % Remembered;
+            steps[i] = step;
+            cosines[i] = std::cos(step);
+            sines[i] = std::sin(step);
+        }
+        rotor.SetStep(cosines[i], sines[i]);
+    }
+
+    float& phase;
+    Phasor rotor{0, 0};
+    int count = RestartInterval - 1;  // the first sample starts the phasor
+    double currentStep = -1;
+    double steps[Remembered] = {};
+    double cosines[Remembered] = {};
+    double sines[Remembered] = {};
+    int known = 0;
+    int next = 0;
+};
 
 inline uint8_t ToSample(double value)
 {
@@ -107,15 +159,15 @@ void Tracer::ShapedPixels(float frequency, int samplesPerPixel, bool psk)
         return;
     }
     const float* w = Weights(samplesPerPixel).data();
-    const long double step = PhaseStep(frequency);
+    const double step = PhaseStep(frequency);
     uint8_t* out = ReserveSamples(PixelCount * samplesPerPixel);
+    ToneOscillator tone(TonePhase);
     for (int k = 0; k < PixelCount; ++k) {
         const float target = psk ? PskTarget(PixelList[static_cast<size_t>(k)], ToneLevel)
                                  : static_cast<float>(PixelList[static_cast<size_t>(k)]);
         for (int i = 0; i < samplesPerPixel; ++i) {
-            TonePhase = Advance(TonePhase, step);
             const float amplitude = (1 - w[i]) * target + w[i] * ToneLevel;
-            *out++ = ToSample(128.0 + amplitude * std::sin(static_cast<double>(TonePhase)));
+            *out++ = ToSample(128.0 + amplitude * tone.Next(step));
         }
         ToneLevel = target;
     }
@@ -135,12 +187,10 @@ void Tracer::ModulatePsk(float frequency, int samplesPerPixel)
 void Tracer::ModulateFm(float frequency, int samplesPerPixel)
 {
     uint8_t* out = ReserveSamples(PixelCount * samplesPerPixel);
+    ToneOscillator tone(TonePhase);
     for (int k = 0; k < PixelCount; ++k) {
-        const long double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
-        for (int i = 0; i < samplesPerPixel; ++i) {
-            TonePhase = Advance(TonePhase, step);
-            *out++ = ToSample(128.0 + FullLevel * std::sin(static_cast<double>(TonePhase)));
-        }
+        const double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
+        for (int i = 0; i < samplesPerPixel; ++i) *out++ = ToSample(128.0 + FullLevel * tone.Next(step));
     }
 }
 
@@ -172,20 +222,19 @@ void Tracer::ModulateHell80(float frequency)
 void Tracer::ModulateDuplo(float frequency)
 {
     const float* w = Weights(DuploSamplesPerPixel).data();
-    const long double step1 = PhaseStep(frequency);
-    const long double step2 = PhaseStep(frequency + DuploToneSpacing);
+    const double step1 = PhaseStep(frequency);
+    const double step2 = PhaseStep(frequency + DuploToneSpacing);
     const int count = std::min(PixelCount, PixelCount2);
     uint8_t* out = ReserveSamples(count * DuploSamplesPerPixel);
+    ToneOscillator tone1(TonePhase);
+    ToneOscillator tone2(TonePhase2);
     for (int k = 0; k < count; ++k) {
         const auto target1 = static_cast<float>(PixelList[static_cast<size_t>(k)]);
         const auto target2 = static_cast<float>(PixelList2[static_cast<size_t>(k)]);
         for (int i = 0; i < DuploSamplesPerPixel; ++i) {
-            TonePhase = Advance(TonePhase, step1);
-            TonePhase2 = Advance(TonePhase2, step2);
             const float a1 = (1 - w[i]) * target1 + w[i] * ToneLevel;
             const float a2 = (1 - w[i]) * target2 + w[i] * ToneLevel2;
-            *out++ = ToSample(128.0 + 0.5 * (a1 * std::sin(static_cast<double>(TonePhase)) +
-                                             a2 * std::sin(static_cast<double>(TonePhase2))));
+            *out++ = ToSample(128.0 + 0.5 * (a1 * tone1.Next(step1) + a2 * tone2.Next(step2)));
         }
         ToneLevel = target1;
         ToneLevel2 = target2;
@@ -202,19 +251,17 @@ void Tracer::ModulateCmt(float frequency)
     for (int t = 0; t < CmtTones; ++t) {
         auto& tone = ToneSamples[static_cast<size_t>(t)];
         if (tone.size() < static_cast<size_t>(total)) tone.resize(static_cast<size_t>(total));
-        const long double step = PhaseStep(frequency + static_cast<float>(t - 7) * CmtToneSpacing);
+        const double step = PhaseStep(frequency + static_cast<float>(t - 7) * CmtToneSpacing);
         float& phase = TonePhases[static_cast<size_t>(t)];
         float& level = ToneLevels[static_cast<size_t>(t)];
         float* out = tone.data();
+        ToneOscillator oscillator(phase);
         for (int c = 0; c < columns; ++c) {
             const auto target = static_cast<float>(ToneTargets[static_cast<size_t>(t)][static_cast<size_t>(c)]);
             ToneCurrent[static_cast<size_t>(t)] = target;
             for (int j = 0; j < CmtSamplesPerColumn; ++j) {
-                phase = Advance(phase, step);
                 const float amplitude = (1 - w[j]) * target + w[j] * level;
-                // The tone buffers hold floats, so a float sine loses nothing here
-                // and keeps fourteen tones within the real-time budget.
-                *out++ = amplitude * std::sin(phase);
+                *out++ = amplitude * static_cast<float>(oscillator.Next(step));
             }
             level = target;
         }

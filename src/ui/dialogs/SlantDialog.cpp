@@ -21,6 +21,10 @@ SlantDialog::SlantDialog(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Windo
     upDown = new UpDown(editSlantFactor, -5000, 5000, 25, this);
     auto* reset = new QPushButton(QStringLiteral("Reset"), this);
     auto* close = new QPushButton(QStringLiteral("Close"), this);
+    auto* measure = new QPushButton(QStringLiteral("Measure"), this);
+    measure->setObjectName(QStringLiteral("ButtonMeasure"));
+    measure->setToolTip(QStringLiteral("Estimate the factor from the last 20 s or so of received Feld Hell text"));
+    measure->setAutoDefault(false);
     reset->setAutoDefault(false);
     close->setAutoDefault(false);
 
@@ -29,11 +33,13 @@ SlantDialog::SlantDialog(QWidget* parent) : QDialog(parent, Qt::Tool | Qt::Windo
     layout->addWidget(editSlantFactor, 0, 1);
     layout->addWidget(upDown, 0, 2);
     layout->addWidget(reset, 1, 0);
-    layout->addWidget(close, 1, 1, 1, 2);
+    layout->addWidget(measure, 1, 1);
+    layout->addWidget(close, 1, 2);
 
     connect(editSlantFactor, &QLineEdit::textChanged, this, [this] { emit FactorChanged(Factor()); });
     connect(reset, &QPushButton::clicked, this, [this] { editSlantFactor->setText(QStringLiteral("0")); });
     connect(close, &QPushButton::clicked, this, &QWidget::close);
+    connect(measure, &QPushButton::clicked, this, &SlantDialog::MeasureRequested);
     // Closed by "Close", the title bar or Escape alike.
     connect(this, &QDialog::finished, this, &SlantDialog::Closed);
 }

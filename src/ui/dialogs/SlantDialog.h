@@ -25,6 +25,8 @@ public:
 signals:
     void FactorChanged(int factor);
     void Closed();
+    // "Measure": the window measures the slant of the text received lately.
+    void MeasureRequested();
 
 private:
     QLineEdit* editSlantFactor;

@@ -1,22 +1,72 @@
 #include "ui/views/ImageView.h"
 
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QScreen>
+
+#include <cmath>
 
 namespace vestra {
 
-ImageView::ImageView(ImageSource source, QWidget* parent) : QWidget(parent), source(std::move(source))
+ImageView::ImageView(RingSource source, ChangeSource changes, QWidget* parent)
+    : QWidget(parent), source(std::move(source)), changes(std::move(changes))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    frame.setSingleShot(true);
+    connect(&frame, &QTimer::timeout, this, &ImageView::ShowChanges);
 }
 
-void ImageView::paintEvent(QPaintEvent*)
+void ImageView::PictureChanged()
+{
+    if (frame.isActive()) return;
+    const qreal rate = screen() ? screen()->refreshRate() : 60;
+    frame.start(static_cast<int>(std::lround(1000 / (rate >= 10 ? rate : 60))));
+}
+
+void ImageView::ShowChanges()
+{
+    const PictureChanges c = changes();
+    if (c.all) {
+        update();
+        return;
+    }
+    // Scrolling moves what is already on screen; only the uncovered edge
+    // and the painted columns are drawn again.
+    if (c.scrolledLeft || c.scrolledUp) scroll(-c.scrolledLeft, -c.scrolledUp);
+    if (c.lastColumn >= c.firstColumn) update(QRect(c.firstColumn, 0, c.lastColumn - c.firstColumn + 1, height()));
+}
+
+void ImageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
-    const QImage& image = source();
-    if (!image.isNull()) painter.drawImage(0, 0, image);
+    const PictureRing ring = source();
+    const QImage* image = ring.ring;
+    const int W = image ? image->width() : 0;
+    const int H = image ? image->height() : 0;
+    const int dx = W ? ring.offsetX % W : 0;
+    const int dy = H ? ring.offsetY % H : 0;
+    // The ring in up to four pieces: target rectangle and source corner.
+    const struct {
+        QRect target;
+        QPoint source;
+    } pieces[] = {
+        {QRect(0, 0, W - dx, H - dy), QPoint(dx, dy)},
+        {QRect(W - dx, 0, dx, H - dy), QPoint(0, dy)},
+        {QRect(0, H - dy, W - dx, dy), QPoint(dx, 0)},
+        {QRect(W - dx, H - dy, dx, dy), QPoint(0, 0)},
+    };
+    for (const QRect& area : event->region()) {
+        for (const auto& piece : pieces) {
+            const QRect part = piece.target & area;
+            if (part.isEmpty()) continue;
+            painter.drawImage(part.topLeft(), *image, QRect(piece.source + (part.topLeft() - piece.target.topLeft()),
+                                                            part.size()));
+        }
+        // White only where the picture does not reach.
+        for (const QRect& rest : QRegion(area) - QRegion(0, 0, W, H)) painter.fillRect(rest, Qt::white);
+    }
 }
 
 void ImageView::resizeEvent(QResizeEvent* event)

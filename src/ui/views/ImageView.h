@@ -1,20 +1,27 @@
 #pragma once
 
+#include "core/rx/PictureRing.h"
+
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
 
-class QImage;
-
 namespace vestra {
 
-// Shows an image the core draws into, at its natural size from the top left,
-// and reports its size and mouse presses so the core can follow.
+// Shows a picture the core draws into, at its natural size from the top
+// left, and reports its size and mouse presses so the core can follow. The
+// picture is read from its ring; a change repaints only what changed
+// (scrolling the shown pixels along), at most once per display frame.
 class ImageView : public QWidget {
     Q_OBJECT
 public:
-    using ImageSource = std::function<const QImage&()>;
-    explicit ImageView(ImageSource source, QWidget* parent = nullptr);
+    using RingSource = std::function<PictureRing()>;
+    using ChangeSource = std::function<PictureChanges()>;
+    ImageView(RingSource source, ChangeSource changes, QWidget* parent = nullptr);
+
+    // The picture changed; the repaint follows at the next frame.
+    void PictureChanged();
 
 signals:
     void Resized(QSize size);
@@ -26,7 +33,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    ImageSource source;
+    void ShowChanges();
+
+    RingSource source;
+    ChangeSource changes;
+    QTimer frame;
 };
 
 }  // namespace vestra

@@ -75,6 +75,7 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
         terminal.ApplySlantSetting();
     });
     connect(slantDialog, &SlantDialog::Closed, this, &MainWindow::SlantDialogClosed);
+    connect(slantDialog, &SlantDialog::MeasureRequested, this, &MainWindow::MeasureSlant);
     LayoutMacroButtons();
     ApplyStartGeometry();
     terminal.SwitchMode(ModeFeld);
@@ -111,8 +112,10 @@ void MainWindow::BuildCentralArea()
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
-    hellView = new ImageView([this]() -> const QImage& { return terminal.HellImage(); }, splitter);
-    waterfallView = new ImageView([this]() -> const QImage& { return terminal.WaterfallImage(); }, splitter);
+    hellView = new ImageView([this] { return terminal.receive.display.Ring(); },
+                             [this] { return terminal.receive.display.TakeChanges(); }, splitter);
+    waterfallView = new ImageView([this] { return terminal.receive.waterfall.Ring(); },
+                                  [this] { return terminal.receive.waterfall.TakeChanges(); }, splitter);
     hellView->setMinimumWidth(20);
     waterfallView->setMinimumWidth(20);
     splitter->addWidget(hellView);
@@ -203,6 +206,12 @@ void MainWindow::BuildStatusBar()
         statusPanels[i]->setMinimumWidth(widths[i]);
         statusBar()->addWidget(statusPanels[i], i == 4 ? 1 : 0);
     }
+    inputLevel = new QLabel(this);
+    inputLevel->setObjectName(QStringLiteral("InputLevel"));
+    inputLevel->setAlignment(Qt::AlignCenter);
+    inputLevel->setMinimumWidth(110);
+    inputLevel->setToolTip(QStringLiteral("Peak of the sound card input over the last second; red when it clips"));
+    statusBar()->addPermanentWidget(inputLevel);
 }
 
 void MainWindow::ApplyStartGeometry()
@@ -269,12 +278,12 @@ void MainWindow::DefineMacroButton(int button)
 
 void MainWindow::HellImageChanged()
 {
-    hellView->update();
+    hellView->PictureChanged();
 }
 
 void MainWindow::WaterfallImageChanged()
 {
-    waterfallView->update();
+    waterfallView->PictureChanged();
 }
 
 void MainWindow::TransmitBufferChanged()

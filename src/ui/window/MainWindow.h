@@ -68,6 +68,7 @@ public:
     const std::array<QAction*, ModeCount>& ModeActions() const { return modeActions; }
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
+    QLabel* InputLevel() const { return inputLevel; }
     ProgramCommands* Programs() const { return programCommands; }
     TFormLog* FormLog() const { return formLog; }
     QWidget* PanelLog() const { return panelLog; }
@@ -116,6 +117,7 @@ private:
     void MenuSendFileClick();
     void MenuSlantCorrectionClick();
     void SlantDialogClosed();
+    void MeasureSlant();
     void ButtonStartRxClick();
     void ButtonAgcClick();
     void SliderAgcReleaseChange(int position);
@@ -152,6 +154,8 @@ private:
     QToolButton* buttonDouble = nullptr;
     QToolButton* buttonLog = nullptr;
     QToolButton* buttonAgc = nullptr;
+    QToolButton* buttonAutoLevel = nullptr;
+    QLabel* inputLevel = nullptr;
     TSlider* sliderAgcRelease = nullptr;
 
     QAction* transmitStart = nullptr;
@@ -163,6 +167,7 @@ private:
     QAction* autoSaveBitmaps = nullptr;
     QAction* slantCorrection = nullptr;
     QAction* slowFeld = nullptr;
+    QAction* afc = nullptr;
     std::array<QAction*, ModeCount> modeActions{};
     std::array<QAction*, 5> meteorScatterActions{};
     std::array<QAction*, 12> macroActions{};

@@ -116,6 +116,11 @@ void MainWindow::BuildReceiveMenu()
     receive->addSeparator();
     receive->addAction(QStringLiteral("Tune to biggest signal"), QKeySequence(Qt::SHIFT | Qt::Key_F12), this,
                        [this] { terminal.TuneToBiggestSignal(); });
+    afc = receive->addAction(QStringLiteral("&Automatic frequency control"), this, [this](bool on) {
+        terminal.SetAfc(on);
+        terminal.RefreshStatus();
+    });
+    afc->setCheckable(true);
 }
 
 void MainWindow::BuildMacroMenu()
@@ -208,6 +213,18 @@ void MainWindow::MenuSlantCorrectionClick()
         slantDialog->close();
     else
         SlantDialogClosed();
+}
+
+void MainWindow::MeasureSlant()
+{
+    if (const std::optional<int> factor = terminal.MeasureSlant()) {
+        slantDialog->SetFactor(*factor);
+        return;
+    }
+    terminal.Operator().ShowMessage(
+        QStringLiteral("Too little Feld Hell text has been received to measure the slant. Receive about 20 seconds "
+                       "of text, then try again."),
+        QStringLiteral("Slant correction"), MessageIcon::Information);
 }
 
 void MainWindow::SlantDialogClosed()

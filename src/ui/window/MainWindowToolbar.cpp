@@ -61,6 +61,17 @@ void MainWindow::BuildToolbar()
     buttonAgc->setCheckable(true);
     buttonAgc->setFocusPolicy(Qt::NoFocus);
     connect(buttonAgc, &QToolButton::clicked, this, &MainWindow::ButtonAgcClick);
+    buttonAutoLevel = new QToolButton(panelAgc);
+    buttonAutoLevel->setText(QStringLiteral("Level"));
+    buttonAutoLevel->setToolTip(
+        QStringLiteral("Automatic level: Feld Hell, CW and Duplo Hell are painted as dark as the signal's recent peak "
+                       "allows, whatever the input level (off: a fixed scale)"));
+    buttonAutoLevel->setCheckable(true);
+    buttonAutoLevel->setFocusPolicy(Qt::NoFocus);
+    connect(buttonAutoLevel, &QToolButton::clicked, this, [this](bool down) {
+        terminal.settings.AutoLevel = down;
+        terminal.RefreshStatus();
+    });
     sliderAgcRelease = new TSlider(panelAgc);
     sliderAgcRelease->setObjectName(QStringLiteral("SliderAGCRelease"));
     sliderAgcRelease->setRange(1, 25);
@@ -68,6 +79,7 @@ void MainWindow::BuildToolbar()
     sliderAgcRelease->setPageStep(1);
     sliderAgcRelease->setTickInterval(5);
     sliderAgcRelease->setFixedWidth(100);
+    row->addWidget(buttonAutoLevel);
     row->addWidget(buttonAgc);
     row->addWidget(new QLabel(QStringLiteral("Fast"), panelAgc));
     row->addWidget(sliderAgcRelease);
@@ -120,6 +132,10 @@ void MainWindow::StatusChanged()
     buttonDouble->setEnabled(s.doubleEnabled);
     buttonAgc->setEnabled(s.agcEnabled);
     buttonAgc->setChecked(s.agcDown);
+    buttonAutoLevel->setChecked(s.autoLevelDown);
+    afc->setChecked(s.afcChecked);
+    inputLevel->setText(s.inputLevel);
+    inputLevel->setStyleSheet(s.inputClipping ? QStringLiteral("color: white; background: #c00000;") : QString());
     editHell->SetUpperCase(s.upperCase);
     SyncCheckMarks();
 }

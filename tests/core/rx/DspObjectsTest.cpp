@@ -151,6 +151,70 @@ TEST(QuadratureMixer, OutputsSaturateAtTheEndsOfTheRange)
     EXPECT_EQ(mixer.magnitude, std::numeric_limits<int32_t>::max());
 }
 
+TEST(ComplexFir, BlocksGiveWhatSingleStepsGive)
+{
+    // Blocks of several sizes, mixed with single steps, against one filter
+    // stepped sample by sample; sums may differ in the last bits only.
+    QTemporaryDir dir;
+    const int tapCounts[] = {1, 3, 181, 512};
+    for (int taps : tapCounts) {
+        QByteArray text = "NTaps=" + QByteArray::number(taps) + "\n";
+        for (int i = 0; i < taps; ++i) text += QByteArray::number(std::sin(0.37 * i + 0.1)) + "\n";
+        const QString path = WriteFile(dir, "f.fir", text);
+        ComplexFir single, block;
+        ASSERT_EQ(single.Load(path), ComplexFir::LoadResult::Loaded);
+        ASSERT_EQ(block.Load(path), ComplexFir::LoadResult::Loaded);
+        int n = 0;
+        auto input = [](int i) { return static_cast<float>((i * 7919 % 201) - 100); };
+        for (int size : {1, 7, 384, 512, 1, 300, 129}) {
+            float a[ComplexFir::BlockSize], b[ComplexFir::BlockSize];
+            for (int i = 0; i < size; ++i) {
+                a[i] = input(n + i);
+                b[i] = -2 * input(n + i + 3);
+            }
+            block.FilterBlock(a, b, size);
+            for (int i = 0; i < size; ++i, ++n) {
+                single.Filter(a[i], b[i]);
+                const float scale = 1e-4f * (1 + std::abs(single.OutA()) + std::abs(single.OutB()));
+                ASSERT_NEAR(block.BlockOutA()[i], single.OutA(), scale) << taps << " taps, sample " << n;
+                ASSERT_NEAR(block.BlockOutB()[i], single.OutB(), scale) << taps << " taps, sample " << n;
+            }
+            // After a block, single steps carry on from the same line.
+            block.Filter(5, -5);
+            single.Filter(5, -5);
+            ASSERT_NEAR(block.OutA(), single.OutA(), 1e-3f * (1 + std::abs(single.OutA()))) << taps;
+            ++n;
+        }
+    }
+}
+
+TEST(QuadratureMixer, PhasorFollowsTheSineOfThePhaseOverMinutes)
+{
+    // A one-tap unit filter passes the products through: sineOut is
+    // sin(phase) * x truncated, for every sample of ten minutes: within a
+    // few parts in 10^4 of the float phase, never drifting further.
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("filters")));
+    WriteFile(dir, "filters/122HZ_pentium200.fir", "NTaps=1\n1\n");
+    QuadratureMixer mixer(122);
+    QString path;
+    ASSERT_EQ(mixer.LoadFilter(dir.path() + QStringLiteral("/"), 2, &path, nullptr), ComplexFir::LoadResult::Loaded);
+    mixer.SetFrequency(1234.5f);
+    float phase = 0;
+    int32_t block[QuadratureMixer::BlockSize];
+    for (int& v : block) v = 30000;
+    for (int done = 0; done < 600 * 5512; done += 384) {
+        mixer.ProcessBlock(block, 384);
+        for (int i = 0; i < 384; ++i) {
+            ASSERT_NEAR(mixer.SineOuts()[i], std::sin(phase) * 30000.0f, 10) << done + i;
+            ASSERT_NEAR(mixer.CosineOuts()[i], std::cos(phase) * 30000.0f, 10) << done + i;
+            phase += mixer.PhaseStep();
+            if (phase > QuadratureMixer::PhaseWrap) phase -= QuadratureMixer::PhaseWrap;
+        }
+        ASSERT_EQ(mixer.Phase(), phase);
+    }
+}
+
 TEST(QuadratureMixer, FilterFileNames)
 {
     const struct {

@@ -12,7 +12,9 @@ constexpr QRgb Black = 0xFF000000;
 constexpr QRgb White = 0xFFFFFFFF;
 constexpr QRgb Grey = 0xFF808080;
 
+// The painter itself: intensities as they come, without the automatic level.
 struct DisplayFixture : RxFixture {
+    DisplayFixture() { t.settings.AutoLevel = false; }
     QRgb At(int x, int y) const { return t.HellImage().pixel(x, y); }
     void PaintColumn(int v, int rows = 14)
     {
@@ -323,6 +325,44 @@ TEST_F(DisplayFixture, ResizingKeepsThePictureAtTheTopLeft)
     EXPECT_EQ(At(5, 32), Black);
     EXPECT_EQ(At(5, 79), White);
     EXPECT_EQ(d.LinesUntilSnapshot, 60);  // only the start-up sizing restarts the count
+}
+
+TEST_F(DisplayFixture, ChangesNameThePaintedColumnsAndTheScroll)
+{
+    t.StartHellImage(100, 60);
+    HellDisplay& d = t.receive.display;
+    d.TakeChanges();
+    d.ColumnX = 40;
+    d.RowIndex = 13;
+    PaintColumn(255);  // upper copy at x = 40, rows 32..45; lower copy at x = 41, rows 46..59
+    PictureChanges c = d.TakeChanges();
+    EXPECT_EQ(c.firstColumn, 40);
+    EXPECT_EQ(c.lastColumn, 41);
+    EXPECT_EQ(c.scrolledUp, 0);
+    EXPECT_FALSE(d.TakeChanges().Any());
+
+    // A scroll moves the ring's top row; the picture reads as if moved.
+    d.Scroll(29);
+    c = d.TakeChanges();
+    EXPECT_EQ(c.scrolledUp, 29);
+    EXPECT_LT(c.lastColumn, c.firstColumn);
+    EXPECT_EQ(At(40, 3), Black);
+    EXPECT_EQ(At(40, 16), Black);
+    EXPECT_EQ(At(41, 30), Black);
+    EXPECT_EQ(At(41, 31), White);
+    EXPECT_EQ(At(41, 59), White);
+    // Painting after the scroll lands on the visible rows asked for.
+    d.ColumnX = 60;
+    d.RowIndex = 13;
+    PaintColumn(255);
+    EXPECT_EQ(At(60, 32), Black);
+    EXPECT_EQ(At(60, 45), Black);
+    // A resize keeps the visible picture, not the ring, at the top left.
+    t.SetHellImageSize(80, 70);
+    EXPECT_TRUE(d.TakeChanges().all);
+    EXPECT_EQ(At(40, 3), Black);
+    EXPECT_EQ(At(60, 32), Black);
+    EXPECT_EQ(At(60, 46), White);
 }
 
 }  // namespace

@@ -37,6 +37,23 @@ TEST_F(WaterfallFixture, AToneShowsAtItsRowWithTheMarkers)
     EXPECT_EQ(qRed(At(x, 20)), qGreen(At(x, 20)));  // no overload: grey
 }
 
+TEST_F(WaterfallFixture, ResizingScalesTheRowsAndKeepsTheNewestColumnsRight)
+{
+    t.SetEditFreqText(QStringLiteral("1300"));
+    Feed(Tone(1500, 60, 2 * 512 * 130));  // more columns than the picture is wide
+    const QImage before = t.WaterfallImage();
+    const int toneRow = Brightest(123);
+
+    t.SetWaterfallImageSize(60, 200);  // narrower and half as high
+    ASSERT_EQ(t.WaterfallImage().size(), QSize(60, 200));
+    EXPECT_NEAR(Brightest(58), toneRow / 2, 1);  // the tone stays on its frequency
+
+    t.SetWaterfallImageSize(200, 200);  // wider: new room on the left is black
+    for (int y = 0; y < 200; y += 7) EXPECT_EQ(At(0, y), qRgb(0, 0, 0)) << y;
+    EXPECT_NEAR(Brightest(198), toneRow / 2, 1);
+    EXPECT_EQ(before.size(), QSize(125, 400));
+}
+
 TEST(WaterfallMarkers, CentredInTheRowsOfTheirBin)
 {
     // y = H - (f / 2756 * H + (H / 256) / 2) - 1 for 256 bins, H / 256 in whole rows.
@@ -50,15 +67,14 @@ TEST(WaterfallMarkers, CentredInTheRowsOfTheirBin)
         {768, 1000, 486},  // three rows per bin, a row and a half up: 486.8
     };
     for (const auto& c : cases) {
-        QImage image(4, c.height, QImage::Format_RGB32);
-        image.fill(0xFF000000);
+        WaterfallPicture picture(4, c.height, 0xFF000000);
         SpectrumAnalyzer analyzer;
         ASSERT_TRUE(analyzer.Resize(512));
         const float q = c.hz / WaterfallTopHz;
-        DrawSpectrumColumn(analyzer, image, 256, 0, 0, q, 512);
+        DrawSpectrumColumn(analyzer, picture, 256, 0, 0, q, 512);
         std::vector<int> red;
         for (int y = 0; y < c.height; ++y)
-            if (image.pixel(3, y) == qRgb(255, 0, 0)) red.push_back(y);
+            if (picture.Image().pixel(3, y) == qRgb(255, 0, 0)) red.push_back(y);
         EXPECT_EQ(red, std::vector<int>{c.row}) << c.height;
     }
 }

@@ -98,6 +98,16 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.MinBuffer, 7);
                      EXPECT_EQ(s.CWSpeedWPM, 30);
                  }},
+        LoadCase{"OlderFileGetsLevelAndAfcDefaults", "BigDisplay=off\r\nPostamble=KN\r\n",
+                 [](const Settings& s) {
+                     EXPECT_TRUE(s.AutoLevel);
+                     EXPECT_FALSE(s.AFC);
+                 }},
+        LoadCase{"LevelAndAfcStored", "AutoLevel=off\r\nAFC=on\r\n",
+                 [](const Settings& s) {
+                     EXPECT_FALSE(s.AutoLevel);
+                     EXPECT_TRUE(s.AFC);
+                 }},
         LoadCase{"AgcReleaseKeptAsStored", "AGCRelease=28\r\n",
                  [](const Settings& s) { EXPECT_EQ(s.AGCRelease, 28); }},
         LoadCase{"FrequencyEitherSeparator", "Frequency=1234,5\r\n",
@@ -118,11 +128,14 @@ TEST(SettingsStore, FreshFileHoldsTheNonEmptyKeysInRegistrationOrder)
     const QByteArray file = f.Cycle(QByteArray());
     const QList<QByteArray> lines = file.split('\n');
     ASSERT_TRUE(file.endsWith("\r\n"));
-    EXPECT_EQ(lines.size() - 1, 48);  // 77 keys minus 24 button texts and 5 empty commands
+    EXPECT_EQ(lines.size() - 1, 50);  // 79 keys minus 24 button texts and 5 empty commands
     EXPECT_EQ(lines.first(), "BigDisplay=on\r");
     EXPECT_EQ(lines[6], "Frequency=1300\r");
     EXPECT_EQ(lines[47], "Postamble== $OTHER DE $QRZ PSE KN\r");
-    for (const QByteArray& line : lines.mid(0, 48))
+    // Keys added later follow the original ones.
+    EXPECT_EQ(lines[48], "AutoLevel=on\r");
+    EXPECT_EQ(lines[49], "AFC=off\r");
+    for (const QByteArray& line : lines.mid(0, 50))
         EXPECT_TRUE(line.endsWith('\r')) << line.constData();
 }
 

@@ -41,7 +41,8 @@ struct Station {
 
 // A terminal with the shipped filters of the fastest computer setting, tuned
 // to 1000 Hz, small display (one strip pixel per received pixel), waterfall
-// off, default grey palette and no AGC.
+// off, default grey palette, no AGC and a fixed level (the capture levels of
+// the cases are chosen for it).
 std::unique_ptr<Station> NewStation(int mode, MsSpeed speed)
 {
     auto s = std::make_unique<Station>();
@@ -52,6 +53,7 @@ std::unique_ptr<Station> NewStation(int mode, MsSpeed speed)
     t.settings.BigDisplay = false;
     t.settings.FFTEnabled = false;
     t.settings.AGCEnabled = false;
+    t.settings.AutoLevel = false;
     t.StartHellImage(1600, 400);
     t.EditFreq = QStringLiteral("1000");
     t.MeteorScatter = speed;
@@ -256,20 +258,23 @@ AirStream AirOf(const Case& c, const QByteArray& sent, int samplesPerPixel)
 // painted: the first pixel lands on the top row of column 0, then every
 // column fills from its bottom row up. Duplo paints its two channels side by
 // side, low tone left.
-StripStream SingleStrip(const Terminal& t, int channels, double samplesPerStep)
+StripStream SingleStrip(const Terminal& t, int channels, double samplesPerStep, bool big = false)
 {
     const QImage& image = t.HellImage();
-    const int top = image.height() - 2 * Rows;
+    // The big display paints every pixel 2 x 1 and twice the rows.
+    const int height = big ? 2 * Rows : Rows;
+    const int width = big ? 2 : 1;
+    const int top = image.height() - 2 * height;
     StripStream strip;
     strip.samplesPerStep = samplesPerStep;
     auto read = [&](int x, int r) {
         std::vector<int> step;
-        for (int ch = 0; ch < channels; ++ch) step.push_back(Darkness(image, x + ch, top + r));
+        for (int ch = 0; ch < channels; ++ch) step.push_back(Darkness(image, x + ch * width, top + r));
         strip.steps.push_back(step);
     };
     read(0, 0);
-    for (int x = channels; x < t.receive.display.ColumnX; x += channels)
-        for (int r = Rows - 1; r >= 0; --r) read(x, r);
+    for (int x = channels * width; x < t.receive.display.ColumnX; x += channels * width)
+        for (int r = height - 1; r >= 0; --r) read(x, r);
     return strip;
 }
 
@@ -343,6 +348,158 @@ const Case Cases[] = {
 
 INSTANTIATE_TEST_SUITE_P(EveryHellMode, Loopback, testing::ValuesIn(Cases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+struct LevelCase {
+    double dbfs;  // peak of the capture relative to full scale
+    bool big;
+};
+
+void PrintTo(const LevelCase& c, std::ostream* os)
+{
+    *os << c.dbfs << " dBFS" << (c.big ? " big" : " small");
+}
+
+class FeldLevel : public testing::TestWithParam<LevelCase> {};
+
+// With the default settings (automatic level on) Feld Hell reads at every
+// sensible input level: loud enough to bloom into the gaps, or weak enough
+// to fade, without the automatic level.
+TEST_P(FeldLevel, EveryGlyphCellReads)
+{
+    const LevelCase& c = GetParam();
+    const QByteArray text = "DE HELLO 73";
+    auto tx = NewStation(ModeFeld, MsSpeed::Disabled);
+    auto rx = NewStation(ModeFeld, MsSpeed::Disabled);
+    Terminal& t = *rx->terminal;
+    const Settings defaults;
+    t.settings.AutoLevel = defaults.AutoLevel;
+    t.settings.AGCEnabled = defaults.AGCEnabled;
+    t.settings.BigDisplay = c.big;
+    ASSERT_TRUE(t.settings.AutoLevel);
+    // The transmitter's peak is full scale.
+    Receive(t, Transmit(*tx->terminal, text), std::pow(10, c.dbfs / 20), 0);
+
+    const AirStream air = AirOf({"", ModeFeld, MsSpeed::Disabled, 1, 100, 0}, text + ' ', 45);
+    const StripStream strip = SingleStrip(t, 1, c.big ? 22.5 : 45, c.big);
+    const Match m = BestMatch(air, strip, InkThreshold, 3.0 * Rows * air.samplesPerStep);
+    EXPECT_GE(m.ink, 0.9) << "background " << m.background << ", lag " << m.lag;
+    EXPECT_GE(m.background, 0.9) << "ink " << m.ink << ", lag " << m.lag;
+}
+
+INSTANTIATE_TEST_SUITE_P(InputLevels, FeldLevel,
+                         testing::Values(LevelCase{0, false}, LevelCase{-6, false}, LevelCase{-12, false},
+                                         LevelCase{-18, false}, LevelCase{-24, false}, LevelCase{-30, false},
+                                         LevelCase{0, true}, LevelCase{-6, true}, LevelCase{-12, true},
+                                         LevelCase{-18, true}, LevelCase{-24, true}, LevelCase{-30, true}));
+
+// Starts the strip afresh: white, painting from its first column.
+void ClearStrip(Terminal& t)
+{
+    t.StartHellImage(1, 1);
+    t.StartHellImage(1600, 400);
+    t.receive.display.ColumnX = 0;
+    t.receive.display.RowIndex = 0;
+}
+
+struct AfcCase {
+    const char* name;
+    int mode;
+    double offsetHz;  // of the sender from the receiver's tuning
+};
+
+void PrintTo(const AfcCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class AfcLoopback : public testing::TestWithParam<AfcCase> {};
+
+// With the frequency control on, a mistuned station reads once the control
+// has found it (a few seconds of lead-in), and the tuning ends near it: FM
+// Hell's second tone lies on the filter's edge, which pulls its estimate in
+// by a few hertz, well within the 10 Hz that FM Hell 105 reads through.
+TEST_P(AfcLoopback, MistunedStationReads)
+{
+    const AfcCase& c = GetParam();
+    const QByteArray text = "HELLO 73";
+    auto tx = NewStation(c.mode, MsSpeed::Disabled);
+    tx->terminal->SetEditFreqText(QString::number(1000 + c.offsetHz));
+    auto rx = NewStation(c.mode, MsSpeed::Disabled);
+    Terminal& t = *rx->terminal;
+    t.SetAfc(true);
+    Receive(t, Transmit(*tx->terminal, "RYRYRYRY DE TEST "), 0.25, 20);
+    ClearStrip(t);
+    Receive(t, Transmit(*tx->terminal, text), 0.25, 20);
+    EXPECT_NEAR(t.settings.Frequency, 1000 + c.offsetHz, 5);
+
+    const AirStream air = AirOf({"", c.mode, MsSpeed::Disabled, 0.25, 20, 0}, text + ' ', 45);
+    const StripStream strip = SingleStrip(t, 1, 45);
+    const Match m = BestMatch(air, strip, InkThreshold, 3.0 * Rows * air.samplesPerStep);
+    EXPECT_GE(m.ink, 0.85) << "background " << m.background << ", lag " << m.lag;
+    EXPECT_GE(m.background, 0.85) << "ink " << m.ink << ", lag " << m.lag;
+}
+
+INSTANTIATE_TEST_SUITE_P(Mistuned, AfcLoopback,
+                         testing::Values(AfcCase{"Fm105Above", ModeFsk105, 20}, AfcCase{"Fm105Below", ModeFsk105, -20},
+                                         AfcCase{"Fm245Above", ModeFsk245, 20}, AfcCase{"Fm245Below", ModeFsk245, -20},
+                                         AfcCase{"FeldAbove", ModeFeld, 40}, AfcCase{"FeldBelow", ModeFeld, -40}),
+                         [](const testing::TestParamInfo<AfcCase>& info) { return std::string(info.param.name); });
+
+// The audio as a receiver whose sample clock runs `error` slow records it:
+// every second of the sender takes 1 + error seconds of samples.
+std::vector<uint8_t> Stretched(const std::vector<uint8_t>& audio, double error)
+{
+    std::vector<uint8_t> out;
+    for (double position = 0; position + 1 < static_cast<double>(audio.size()); position += 1 / (1 + error)) {
+        const size_t i = static_cast<size_t>(position);
+        const double f = position - static_cast<double>(i);
+        out.push_back(static_cast<uint8_t>(std::lround(audio[i] * (1 - f) + audio[i + 1] * f)));
+    }
+    return out;
+}
+
+struct SlantCase {
+    double clockError;
+    bool big;
+};
+
+void PrintTo(const SlantCase& c, std::ostream* os)
+{
+    *os << c.clockError * 100 << " %" << (c.big ? " big" : " small");
+}
+
+class SlantLoopback : public testing::TestWithParam<SlantCase> {};
+
+// About 20 s of Feld Hell from a sender whose clock is 0.5 % off: the
+// measured factor leaves at most 0.05 % of clock error (a drift under one
+// pixel in 140 columns), and the text received with it reads.
+TEST_P(SlantLoopback, MeasuredFactorStraightensTheText)
+{
+    const SlantCase& c = GetParam();
+    const QByteArray text = "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG 0123456789";
+    auto tx = NewStation(ModeFeld, MsSpeed::Disabled);
+    const std::vector<uint8_t> audio = Stretched(Transmit(*tx->terminal, text), c.clockError);
+    auto measuring = NewStation(ModeFeld, MsSpeed::Disabled);
+    measuring->terminal->settings.BigDisplay = c.big;
+    Receive(*measuring->terminal, audio, 0.25, 0);
+    const std::optional<int> factor = measuring->terminal->MeasureSlant();
+    ASSERT_TRUE(factor.has_value());
+    EXPECT_EQ(measuring->terminal->settings.SlantCorrection, *factor);
+    EXPECT_NEAR(SlantRatio(*factor) * (1 + c.clockError), 1, 0.0005) << "factor " << *factor;
+
+    auto rx = NewStation(ModeFeld, MsSpeed::Disabled);
+    rx->terminal->settings.SlantCorrection = *factor;
+    rx->terminal->ApplySlantSetting();
+    Receive(*rx->terminal, audio, 0.25, 0);
+    const AirStream air = AirOf({"", ModeFeld, MsSpeed::Disabled, 0.25, 100, 0}, text + ' ', 45);
+    const Match m = BestMatch(air, SingleStrip(*rx->terminal, 1, 45), InkThreshold, 3.0 * Rows * 45);
+    EXPECT_GE(m.ink, 0.9) << "background " << m.background;
+    EXPECT_GE(m.background, 0.9) << "ink " << m.ink;
+}
+
+INSTANTIATE_TEST_SUITE_P(ClockErrors, SlantLoopback,
+                         testing::Values(SlantCase{0.005, false}, SlantCase{-0.005, false}, SlantCase{0.005, true},
+                                         SlantCase{-0.005, true}));
 
 // Runs of key-down (true) and key-up of a CW strip, in strip pixels, from
 // the first key-down to the last.

@@ -308,6 +308,48 @@ TEST_F(WindowFixture, AgcButtonAndSlider)
     EXPECT_FALSE(window->ButtonAgc()->isChecked());
 }
 
+TEST_F(WindowFixture, LevelToggleAfcItemAndInputMeterFollowTheCore)
+{
+    QToolButton* level = ToolButton(*window, "Automatic level: Feld Hell, CW and Duplo Hell are painted as dark as the "
+                                             "signal's recent peak allows, whatever the input level (off: a fixed scale)");
+    ASSERT_NE(level, nullptr);
+    EXPECT_TRUE(level->isChecked());  // on by default
+    level->click();
+    EXPECT_FALSE(Core().settings.AutoLevel);
+    EXPECT_FALSE(level->isChecked());
+
+    QAction* afc = Item(*window, "&Automatic frequency control");
+    EXPECT_FALSE(afc->isChecked());  // off by default
+    afc->trigger();
+    EXPECT_TRUE(Core().settings.AFC);
+    EXPECT_TRUE(afc->isChecked());
+
+    // A clipping second turns the meter red.
+    std::vector<uint8_t> loud(11100);
+    for (size_t i = 0; i < loud.size(); ++i) loud[i] = i % 2 ? 255 : 0;
+    Core().ProcessAudioBlock(loud.data(), static_cast<int>(loud.size()), true);
+    EXPECT_EQ(window->InputLevel()->text(), QStringLiteral("In: 0 dBFS"));
+    EXPECT_TRUE(window->InputLevel()->styleSheet().contains(QStringLiteral("background")));
+    const std::vector<uint8_t> quiet(11100, 120);
+    Core().ProcessAudioBlock(quiet.data(), static_cast<int>(quiet.size()), true);
+    EXPECT_EQ(window->InputLevel()->text(), QStringLiteral("In: -24 dBFS"));
+    EXPECT_TRUE(window->InputLevel()->styleSheet().isEmpty());
+}
+
+TEST_F(WindowFixture, MeasureWithoutReceivedTextKeepsTheFactorAndSaysWhy)
+{
+    Item(*window, "&Slant correction mode")->trigger();
+    SlantDialog* dialog = window->Slant();
+    dialog->FactorEdit()->setText(QStringLiteral("300"));
+    QPushButton* measure = dialog->findChild<QPushButton*>(QStringLiteral("ButtonMeasure"));
+    ASSERT_NE(measure, nullptr);
+    measure->click();
+    EXPECT_EQ(Core().settings.SlantCorrection, 300);
+    ASSERT_FALSE(op.messages.empty());
+    EXPECT_TRUE(op.messages.back().text.contains(QStringLiteral("Too little Feld Hell text")));
+    dialog->close();
+}
+
 TEST_F(WindowFixture, SlantDialogSetsTheFactorAndItsClosingLeavesTheMode)
 {
     QAction* item = nullptr;
