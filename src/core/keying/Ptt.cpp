@@ -14,6 +14,11 @@ namespace {
 const QString KeyingMessage = QStringLiteral("RIDEVEFUNC");
 const QString PortCaption = QStringLiteral("COM Port");
 
+RigConfig HamlibConfig(const Settings& s)
+{
+    return {s.HamlibModel, s.HamlibPort, s.HamlibSpeed};
+}
+
 }  // namespace
 
 Ptt::Ptt(Terminal& terminal, SerialLines* lines) : terminal(terminal), lines(lines ? lines : &noLines) {}
@@ -34,6 +39,7 @@ QString Ptt::DevicePath(int n) const
 
 void Ptt::OpenPort()
 {
+    if (HamlibRoute()) terminal.rig.Open(HamlibConfig(terminal.settings));
     // The companion channel needs no set-up: a signal on the session bus.
     if (!SerialRoute()) return;
     if (portOpen) {
@@ -55,6 +61,7 @@ void Ptt::ClosePort()
 {
     // Never leave the radio keyed behind a port or a program we let go of.
     if (keyed) KeyOff();
+    if (HamlibRoute()) terminal.rig.Close();
     if (SerialRoute() && portOpen) {
         lines->Close();
         portOpen = false;
@@ -66,6 +73,9 @@ void Ptt::KeyOn()
     if (CompanionRoute()) {
         SendCompanionSignal(KeyingMessage, 0, 1);
         keyed = true;
+    } else if (HamlibRoute()) {
+        terminal.rig.SetPtt(true);
+        keyed = true;
     } else if (SerialRoute() && portOpen) {
         DriveLines(true);
         keyed = true;
@@ -76,6 +86,8 @@ void Ptt::KeyOff()
 {
     if (CompanionRoute())
         SendCompanionSignal(KeyingMessage, 0, 0);
+    else if (HamlibRoute())
+        terminal.rig.SetPtt(false);
     else if (SerialRoute() && portOpen)
         DriveLines(false);
     keyed = false;

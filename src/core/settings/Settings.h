@@ -67,9 +67,20 @@ struct Settings {
     QString CQString = QStringLiteral("CQ CQ CQ DE $QRZ $QRZ $QRZ DE $QRZ $QRZ $QRZ DE $QRZ $QRZ $QRZ PSE KKK");
     QString Preamble = QStringLiteral("RRR RRR $OTHER DE $QRZ =");
     QString Postamble = QStringLiteral("= $OTHER DE $QRZ PSE KN");
+    // Keys added after the original 77, appended so that older files load.
+    int HamlibModel = 2;  // PTT route "Hamlib": rig model, 2 = a running rigctld
+    QString HamlibPort = QStringLiteral("localhost:4532");
+    int HamlibSpeed = 0;          // serial speed in baud, 0 = the model's default
+    bool UdpAdifEnabled = false;  // each logged record as plain ADIF over UDP
+    QString UdpAdifHost = QStringLiteral("127.0.0.1");
+    int UdpAdifPort = 2333;
+    bool WsjtxLogEnabled = false;  // each logged record as a "Logged ADIF" datagram
+    QString WsjtxLogHost = QStringLiteral("127.0.0.1");
+    int WsjtxLogPort = 2237;
 };
 
-// Registers the 77 settings with the store, in file order.
+// Registers the settings with the store, in file order: the original 77,
+// then the keys added since.
 void RegisterSettings(TOptions& options, Settings& settings);
 
 // Values the rest of the program cannot work with are brought into range

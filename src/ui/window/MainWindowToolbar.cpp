@@ -121,6 +121,7 @@ void MainWindow::StatusChanged()
     buttonAgc->setChecked(s.agcDown);
     editHell->SetUpperCase(s.upperCase);
     SyncCheckMarks();
+    RigReadingChanged();
 }
 
 // Check marks that mirror core flags of their own rather than the status.

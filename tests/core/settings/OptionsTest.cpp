@@ -98,14 +98,33 @@ INSTANTIATE_TEST_SUITE_P(
                      EXPECT_EQ(s.MinBuffer, 7);
                      EXPECT_EQ(s.CWSpeedWPM, 30);
                  }},
-        LoadCase{"AgcReleaseKeptAsStored", "AGCRelease=28\r\n",
-                 [](const Settings& s) { EXPECT_EQ(s.AGCRelease, 28); }},
+        LoadCase{"AgcReleaseKeptAsStored", "AGCRelease=28\r\n", [](const Settings& s) { EXPECT_EQ(s.AGCRelease, 28); }},
         LoadCase{"FrequencyEitherSeparator", "Frequency=1234,5\r\n",
                  [](const Settings& s) { EXPECT_FLOAT_EQ(s.Frequency, 1234.5f); }},
         LoadCase{"PskSmoothClampedLow", "PSKSmooth=0\r\n", [](const Settings& s) { EXPECT_EQ(s.PSKSmooth, 10); }},
         LoadCase{"PskSmoothClampedHigh", "PSKSmooth=99\r\n", [](const Settings& s) { EXPECT_EQ(s.PSKSmooth, 40); }},
+        LoadCase{"UdpPortsOutOfRangeGetTheirDefaults", "UdpAdifPort=0\r\nWsjtxLogPort=70000\r\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.UdpAdifPort, 2333);
+                     EXPECT_EQ(s.WsjtxLogPort, 2237);
+                 }},
+        LoadCase{"StationKeysAsStored",
+                 "PTTPort=6\r\nHamlibModel=1\r\nHamlibPort=/dev/ttyUSB0\r\nHamlibSpeed=38400\r\n"
+                 "UdpAdifEnabled=on\r\nUdpAdifPort=2334\r\nWsjtxLogEnabled=on\r\nWsjtxLogHost=127.0.0.2\r\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.PTTPort, 6);
+                     EXPECT_EQ(s.HamlibModel, 1);
+                     EXPECT_EQ(s.HamlibPort, "/dev/ttyUSB0");
+                     EXPECT_EQ(s.HamlibSpeed, 38400);
+                     EXPECT_TRUE(s.UdpAdifEnabled && s.WsjtxLogEnabled);
+                     EXPECT_EQ(s.UdpAdifPort, 2334);
+                     EXPECT_EQ(s.WsjtxLogHost, "127.0.0.2");
+                 }},
         LoadCase{"Windows1252Line", "CallSign=\xC9\x41\r\n",
-                 [](const Settings& s) { EXPECT_EQ(s.CallSign, QString::fromUtf8("\xC3\x89" "A")); }}),
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.CallSign, QString::fromUtf8("\xC3\x89"
+                                                             "A"));
+                 }}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsStore, FreshFileHoldsTheNonEmptyKeysInRegistrationOrder)
@@ -114,12 +133,17 @@ TEST(SettingsStore, FreshFileHoldsTheNonEmptyKeysInRegistrationOrder)
     const QByteArray file = f.Cycle(QByteArray());
     const QList<QByteArray> lines = file.split('\n');
     ASSERT_TRUE(file.endsWith("\r\n"));
-    EXPECT_EQ(lines.size() - 1, 48);  // 77 keys minus 24 button texts and 5 empty commands
+    // 77 keys minus 24 button texts and 5 empty commands, then the keys
+    // added since, after the original ones.
+    EXPECT_EQ(lines.size() - 1, 48 + 9);
     EXPECT_EQ(lines.first(), "BigDisplay=on\r");
     EXPECT_EQ(lines[6], "Frequency=1300\r");
     EXPECT_EQ(lines[47], "Postamble== $OTHER DE $QRZ PSE KN\r");
-    for (const QByteArray& line : lines.mid(0, 48))
-        EXPECT_TRUE(line.endsWith('\r')) << line.constData();
+    EXPECT_EQ(lines.mid(48, 9).join('\n'),
+              "HamlibModel=2\r\nHamlibPort=localhost:4532\r\nHamlibSpeed=0\r\n"
+              "UdpAdifEnabled=off\r\nUdpAdifHost=127.0.0.1\r\nUdpAdifPort=2333\r\n"
+              "WsjtxLogEnabled=off\r\nWsjtxLogHost=127.0.0.1\r\nWsjtxLogPort=2237\r");
+    for (const QByteArray& line : lines.mid(0, 48 + 9)) EXPECT_TRUE(line.endsWith('\r')) << line.constData();
 }
 
 TEST(SettingsStore, SaveRewritesInPlaceAndKeepsForeignLines)
