@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -35,8 +36,9 @@ struct DecodeOptions {
 
 int ModeByName(const QString& name)
 {
-    static const char* const names[] = {"feld",  "psk105", "psk245", "fsk105", "fsk245",
-                                        "duplo", "cmt",    "cw",     "msduplo"};
+    static const char* const names[] = {"feld",  "psk105", "psk245", "fsk105",  "fsk245",
+                                        "duplo", "cmt",    "cw",     "msduplo", "hell80"};
+    static_assert(std::size(names) == ModeCount);
     for (int i = 0; i < ModeCount; ++i)
         if (name == QLatin1String(names[i])) return i;
     return -1;
@@ -71,7 +73,8 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
             const std::optional<QString> v = value();
             o.mode = v ? ModeByName(*v) : -1;
             if (o.mode < 0)
-                problem = QStringLiteral("--mode needs one of feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo");
+                problem =
+                    QStringLiteral("--mode needs one of feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80");
         } else if (a == QLatin1String("--freq")) {
             const std::optional<QString> v = value();
             bool ok = false;

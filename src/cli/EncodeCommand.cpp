@@ -10,6 +10,7 @@
 #include <sndfile.h>
 
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,9 @@ struct EncodeOptions {
     QString out;
 };
 
-const char* const ModeNames[] = {"feld", "psk105", "psk245", "fsk105", "fsk245", "duplo", "cmt", "cw", "msduplo"};
+const char* const ModeNames[] = {"feld",  "psk105", "psk245", "fsk105",  "fsk245",
+                                 "duplo", "cmt",    "cw",     "msduplo", "hell80"};
+static_assert(std::size(ModeNames) == ModeCount);
 
 int ModeFromName(const QString& name)
 {
@@ -72,7 +75,8 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
         if (option == QLatin1String("--mode")) {
             o.mode = ModeFromName(value);
             if (o.mode < 0)
-                return QStringLiteral("unknown mode '%1' (feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo)")
+                return QStringLiteral(
+                           "unknown mode '%1' (feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80)")
                     .arg(value);
         } else if (option == QLatin1String("--freq")) {
             bool ok = false;

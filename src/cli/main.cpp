@@ -27,7 +27,7 @@ const char* const Usage =
     "         [--palette FILE] [--waterfall OUT.png] IN.wav --out OUT.png\n"
     "      Paint a recording through the receive chain into a PNG of the Hell display.\n"
     "\n"
-    "modes: feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo\n";
+    "modes: feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80\n";
 
 }  // namespace
 

@@ -108,6 +108,39 @@ TEST(DecodeCommand, PaintsTheKeyedGlyphIntoThePng)
     EXPECT_EQ(image.pixel(FirstColumn, h - 29), qRgb(128, 128, 128));
 }
 
+// The two commands round trip Hell 80: "I" in the built-in font is one
+// full-height stem, so the strip shows one dark column per letter on a white
+// background.
+TEST(DecodeCommand, ReadsWhatTheEncoderSendsInHell80)
+{
+    QTemporaryDir dir;
+    const QString wav = dir.filePath(QStringLiteral("i.wav"));
+    const QString png = dir.filePath(QStringLiteral("i.png"));
+    QProcess encode;
+    encode.start(
+        Cli, {QStringLiteral("encode"), QStringLiteral("--mode"), QStringLiteral("hell80"), QStringLiteral("--freq"),
+              QStringLiteral("1200"), QStringLiteral("--text"), QStringLiteral("III"), QStringLiteral("--out"), wav});
+    ASSERT_TRUE(encode.waitForFinished(60000));
+    ASSERT_EQ(encode.exitCode(), 0) << encode.readAllStandardError().constData();
+    const CliRun run =
+        Decode({QStringLiteral("--mode"), QStringLiteral("hell80"), QStringLiteral("--freq"), QStringLiteral("1200"),
+                QStringLiteral("--small"), QStringLiteral("--width"), QStringLiteral("300"), QStringLiteral("--height"),
+                QStringLiteral("120"), wav, QStringLiteral("--out"), png});
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText.constData();
+    const QImage image(png);
+    ASSERT_EQ(image.size(), QSize(300, 120));
+    // Dark runs along the middle row of the upper copy: one per stem.
+    const int y = image.height() - 21;
+    int stems = 0;
+    bool dark = false;
+    for (int x = 0; x < image.width(); ++x) {
+        const bool now = qGreen(image.pixel(x, y)) < 100;
+        stems += now && !dark;
+        dark = now;
+    }
+    EXPECT_EQ(stems, 3);
+}
+
 TEST(DecodeCommand, BadArgumentsAndFilesFailWithoutOutput)
 {
     QTemporaryDir dir;

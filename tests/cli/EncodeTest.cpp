@@ -67,6 +67,7 @@ TEST_F(EncodeCommand, WritesOneBufferPerCharacterAsUnsigned8BitMono)
         {"1/8X speed", {"--mode", "feld", "--speed", "1/8x", "--text", "E"}, 2 * 7 * 5040},
         {"C/MT", {"--mode", "cmt", "--text", "HE"}, 3 * 7 * 705},
         {"MS-Duplo", {"--mode", "msduplo", "--text", "HE"}, 3 * 7 * 28},
+        {"Hell 80, 315 samples per column", {"--mode", "hell80", "--text", "HE"}, 3 * 7 * 315},
         {"Duplo pairs columns", {"--mode", "duplo", "--text", "HE"}, 3 * 4 * 1260},
         {"PSK 105", {"--mode", "psk105", "--text", "HE"}, 3 * 7 * 630},
         {"call sign through $QRZ in CW", {"--mode", "cw", "--call", "AB", "--text", "$QRZ"}, (16 + 24 + 10) * 319},

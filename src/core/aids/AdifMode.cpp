@@ -39,7 +39,8 @@ AdifMode AdifModeOf(int operatingMode, MsSpeed speed)
             return Hell("FSKH245");
         case ModeCw:
             return {QStringLiteral("CW"), QString()};
-        // Hell 80 is HELL / HELL80: add its case here when it gets its mode id.
+        case ModeHell80:
+            return Hell("HELL80");
         default:
             // Duplo, C/MT and 10X MS-Duplo have no ADIF submode.
             return Hell();

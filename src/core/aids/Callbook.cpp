@@ -2,10 +2,10 @@
 
 #include "core/terminal/OperatorInterface.h"
 #include "core/text/TextEncoding.h"
+#include "core/text/TextReading.h"
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace vestra {
 
@@ -73,10 +73,11 @@ std::optional<QStringList> LoadCallbook(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-    const QString text = FromCp1252(file.readAll());
+    const QList<QByteArray> lines = ReadTextLines(file);
     if (file.error() != QFileDevice::NoError) return std::nullopt;
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    return text.split(lineBreak);
+    QStringList text;
+    for (const QByteArray& line : lines) text << FromCp1252(line);
+    return text;
 }
 
 void WhoIs(const QString& typed, const QString& path, OperatorInterface& op)

@@ -24,7 +24,17 @@ const std::vector<HelpDocument>& HelpDocuments()
 {
     static const std::vector<HelpDocument> documents = {
         {QStringLiteral("&Help"), QStringLiteral("help\\help.htm")},
+        {QStringLiteral("German language help"), QStringLiteral("help\\help_german.htm")},
+        {QStringLiteral("Italian language help"), QStringLiteral("help\\help_italian.htm")},
+        {QStringLiteral("Spanish language help"), QStringLiteral("help\\help_spanish.htm")},
+        {QStringLiteral("French language help"), QStringLiteral("help\\help_french.htm")},
+        {QStringLiteral("Czech language help"), QStringLiteral("help\\help_czech.htm")},
+        {QStringLiteral("Japanese language help"), QStringLiteral("help\\help_japanese.htm")},
         {QStringLiteral("&Frequently Asked Questions (FAQ)"), QStringLiteral("help\\faq_hell.htm")},
+        // The web-site items open pages that ship with the program, so they
+        // work without a network and never lead to an address that may vanish.
+        {QStringLiteral("Hellschreiber &Web site"), QStringLiteral("help\\hellschreiber.htm"), true},
+        {QStringLiteral("Author's Web site"), QStringLiteral("help\\about.htm")},
     };
     return documents;
 }

@@ -32,6 +32,7 @@ QString MixerCommandLine(const QString& mixerProgram, bool input);
 struct HelpDocument {
     QString caption;
     QString path;
+    bool startsGroup = false;  // a separator goes before it
 };
 const std::vector<HelpDocument>& HelpDocuments();
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/modes/Hell80.h"
+
 #include <array>
 
 namespace vestra {
@@ -15,8 +17,9 @@ enum ModeId {
     ModeCmt = 6,
     ModeCw = 7,
     ModeMsDuplo = 8,
+    ModeHell80 = 9,
 };
-constexpr int ModeCount = 9;
+constexpr int ModeCount = 10;
 
 // The check item of the meteor-scatter submenu.
 enum class MsSpeed { Disabled, Eighth, X5, X9, X10 };
@@ -42,6 +45,7 @@ inline constexpr std::array<ModeInfo, ModeCount> ModeTable = {{
     {"C/&MT Hell", "C/MT Hell", "CMT", false, true, true, 125, -125},
     {"&CW", "CW", "CW", false, false, true, 0, 0},
     {nullptr, "MS-Duplo", nullptr, true, true, false, 0, 0},
+    {"Hell &80", "Hell 80", "HELL80", false, true, true, Hell80Shift, 0},
 }};
 
 }  // namespace vestra

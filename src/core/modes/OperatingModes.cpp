@@ -1,4 +1,5 @@
 #include "core/terminal/Terminal.h"
+#include "core/text/TextReading.h"
 
 #include <algorithm>
 
@@ -75,6 +76,7 @@ void Terminal::SetTuning(float f)
          {&receive.FeldMixer, &receive.DuploLowMixer, &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
         mixer->SetFrequency(f);
     receive.DuploHighMixer.SetFrequency(f + 245);
+    receive.Hell80Mixer.SetFrequency(f + Hell80Shift / 2);
     if (OperatingMode < 0 || OperatingMode >= ModeCount) return;
     const ModeInfo& mode = ModeTable[static_cast<size_t>(OperatingMode)];
     if (!mode.tunesMarkers) return;  // MS-Duplo is not tuned: its markers stay
@@ -84,7 +86,7 @@ void Terminal::SetTuning(float f)
 
 void Terminal::EditFreqChange()
 {
-    SetTuning(static_cast<float>(AtofRule(EditFreq)));
+    SetTuning(static_cast<float>(LeadingNumber(EditFreq)));
 }
 
 void Terminal::SetEditFreqText(const QString& text)
@@ -104,12 +106,16 @@ void Terminal::SetPskSmoothing()
     receive.Psk245Delay.SetLength(23);
     receive.Psk245Smoother.SetLength(20);
     receive.MsDuploDelay.SetLength(2);
+    // Hell 80 compares the baseband with itself 9 samples back: the tones,
+    // 150 Hz either side of the mixer, turn by a quarter turn in that time,
+    // one each way.
+    receive.Hell80Delay.SetLength(10);
 }
 
 void Terminal::LoadReceiveFilters()
 {
     for (QuadratureMixer* mixer : {&receive.FeldMixer, &receive.DuploLowMixer, &receive.DuploHighMixer,
-                                   &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
+                                   &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer, &receive.Hell80Mixer})
         LoadMixerFilter(*this, *mixer);
 }
 

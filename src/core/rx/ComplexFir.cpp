@@ -1,11 +1,12 @@
 #include "core/rx/ComplexFir.h"
 
-#include "core/text/TextNumbers.h"
+#include "core/text/TextReading.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <cstring>
 
 namespace vestra {
@@ -115,9 +116,10 @@ ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
             QStringLiteral("it declares %1 taps but holds only %2 coefficient lines").arg(n).arg(lines.size() - 1));
     std::array<float, LineSize> read{};
     for (int i = 0; i < n; ++i) {
-        read[i] = static_cast<float>(LeadingNumber(lines[i + 1]));
-        if (!std::isfinite(read[i]))
+        const std::optional<double> value = ReadNumber(std::string_view(lines[i + 1].constData(), lines[i + 1].size()));
+        if (!value || std::abs(*value) > std::numeric_limits<float>::max())
             return damaged(QStringLiteral("coefficient line %1 is not a finite number").arg(i + 2));
+        read[i] = static_cast<float>(*value);
     }
 
     taps = n;

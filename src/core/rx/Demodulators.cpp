@@ -142,6 +142,35 @@ void RunMsDuplo(Terminal& t, const uint8_t* samples, int len)
     }
 }
 
+// Hell 80: an FSK discriminator. The mixer sits midway between the tones,
+// so the baseband turns one way for the ink tone and the other way for the
+// background tone; the cross product of the baseband with itself a quarter
+// turn earlier tells which. Each decision (255 ink, 0 background) is
+// averaged over a pixel of 11.25 half-rate samples (490 pixels per second).
+// The big display paints every pixel twice (28 rows per column): a period of
+// half a pixel is not a whole number of hundredths.
+void RunHell80(Terminal& t, const uint8_t* samples, int len)
+{
+    constexpr int Period = 1125;
+    ReceiveChain& rx = t.receive;
+    const bool big = t.settings.BigDisplay;
+    auto paint = [&t, big](int32_t sum) {
+        const int v = std::max(sum * 100 / Period, 0);
+        t.PaintPixel(v);
+        if (big) t.PaintPixel(v);
+    };
+    QuadratureMixer& mixer = rx.Hell80Mixer;
+    ComplexFir& delay = rx.Hell80Delay;
+    ForEachSample(t, samples, len, true, [&](uint8_t s) {
+        mixer.Process(s - 128);
+        delay.Delay(static_cast<float>(mixer.sineOut), static_cast<float>(mixer.cosineOut));
+        // Positive while the baseband turns forward: the tone below the mixer.
+        const double d =
+            static_cast<double>(mixer.sineOut) * delay.OutB() - static_cast<double>(mixer.cosineOut) * delay.OutA();
+        ClockPixel(rx, Period, d >= 2 ? 255 : 0, paint);
+    });
+}
+
 }  // namespace
 
 void RunDemodulator(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
@@ -168,6 +197,9 @@ void RunDemodulator(Terminal& t, const uint8_t* samples, int len, bool fromCaptu
             break;
         case ModeMsDuplo:
             RunMsDuplo(t, samples, len);
+            break;
+        case ModeHell80:
+            RunHell80(t, samples, len);
             break;
         default:
             break;

@@ -1,6 +1,6 @@
 #include "core/rx/Palette.h"
 
-#include "core/text/TextNumbers.h"
+#include "core/text/TextReading.h"
 
 #include <QFile>
 
@@ -36,14 +36,14 @@ PaletteLoad ReadPaletteFile(const QString& path, Palette& palette, QString* reas
     }
     Palette read;
     for (int i = 0; i < 256; ++i) {
-        long long rgb[3];
+        int rgb[3];
         if (!ReadThreeIntegers(lines[i], rgb)) {
             *reason = QStringLiteral("line %1 does not hold three numbers").arg(i + 1);
             return PaletteLoad::Damaged;
         }
         // Values outside 0..255 are taken as they stand and spill into the
         // neighbouring colour byte.
-        read[i] = static_cast<uint32_t>(rgb[0] + 256 * rgb[1] + 65536 * rgb[2]);
+        read[i] = static_cast<uint32_t>(rgb[0] + 256LL * rgb[1] + 65536LL * rgb[2]);
     }
     palette = read;
     return PaletteLoad::Loaded;

@@ -32,9 +32,13 @@ public:
     QuadratureMixer Psk105Mixer{105};
     QuadratureMixer Psk245Mixer{245};
     QuadratureMixer CmtMixer{245};
+    // Hell 80: tuned between its two tones, wide enough for both (+-150 Hz)
+    // and their keying.
+    QuadratureMixer Hell80Mixer{612};
     ComplexFir Psk105Delay;
     ComplexFir Psk245Delay;
     ComplexFir MsDuploDelay;
+    ComplexFir Hell80Delay;
     RcSmoother Psk105Smoother;
     RcSmoother Psk245Smoother;
     AgcStage AgcSingle;

@@ -1,6 +1,7 @@
 #include "core/settings/Options.h"
 
 #include "core/text/TextEncoding.h"
+#include "core/text/TextReading.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -11,25 +12,6 @@
 namespace vestra {
 
 namespace {
-
-QStringList SplitLines(const QByteArray& bytes)
-{
-    QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = bytes.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const char c = bytes[i];
-        if (c != '\r' && c != '\n')
-            continue;
-        lines << DecodeSettingsLine(bytes.mid(start, i - start));
-        if (c == '\r' && i + 1 < n && bytes[i + 1] == '\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << DecodeSettingsLine(bytes.mid(start));
-    return lines;
-}
 
 bool ParseFloatSetting(const QString& text, double* value)
 {
@@ -46,47 +28,6 @@ bool ParseFloatSetting(const QString& text, double* value)
 QString FormatFloatSetting(double v) { return QString::number(v, 'g', 15); }
 
 }  // namespace
-
-int AtolRule(const QString& text)
-{
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t' || text[i] == u'\n' || text[i] == u'\v' ||
-                     text[i] == u'\f' || text[i] == u'\r'))
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    long long v = 0;
-    while (i < n && text[i] >= u'0' && text[i] <= u'9') {
-        v = v * 10 + (text[i].unicode() - u'0');
-        if (v > static_cast<long long>(std::numeric_limits<int>::max()) + 1)
-            v = static_cast<long long>(std::numeric_limits<int>::max()) + 1;  // saturate, never wrap
-        ++i;
-    }
-    if (negative)
-        v = -v;
-    if (v > std::numeric_limits<int>::max())
-        v = std::numeric_limits<int>::max();
-    return static_cast<int>(v);
-}
-
-double AtofRule(const QString& text)
-{
-    const QString t = text.trimmed();
-    qsizetype end = 0;
-    double best = 0.0;
-    // Longest prefix that parses as a number with "." as decimal point.
-    for (end = 1; end <= t.size(); ++end) {
-        bool ok = false;
-        const double v = t.left(end).toDouble(&ok);
-        if (ok && std::isfinite(v))
-            best = v;
-    }
-    return best;
-}
 
 void TOptions::Add(const QString& key, TOptionType type, const QString& defaultText, void* variable)
 {
@@ -139,7 +80,7 @@ QStringList TOptions::Load()
     QFile file(FileName);
     if (file.exists()) {
         if (file.open(QIODevice::ReadOnly))
-            Lines = SplitLines(file.readAll());
+            for (const QByteArray& line : SplitLines(file.readAll())) Lines << DecodeSettingsLine(line);
         else
             problems << QStringLiteral("Cannot read the settings file %1: %2; defaults are used.")
                             .arg(FileName, file.errorString());
@@ -152,7 +93,7 @@ QStringList TOptions::Load()
             value = e.Default;
         switch (e.Type) {
         case otInteger:
-            *static_cast<int*>(e.Variable) = AtolRule(value);
+            *static_cast<int*>(e.Variable) = LeadingInteger(value);
             break;
         case otOnOff:
             *static_cast<bool*>(e.Variable) = value == QLatin1String("on");

@@ -46,12 +46,4 @@ private:
     std::array<TOptionEntry, Capacity> Entries;
 };
 
-// The integer rule of the settings file: optional blanks and sign, then
-// decimal digits up to the first other character; no digits give 0.
-int AtolRule(const QString& text);
-
-// The decimal reading of a frequency box: the longest numeric prefix with "."
-// as decimal point; nothing numeric gives 0.
-double AtofRule(const QString& text);
-
 }  // namespace vestra

@@ -141,6 +141,10 @@ void GlyphRenderer::RenderGlyph(unsigned char character, int mode, bool dxMode, 
                 return r > 0 ? fmBackground : fmInk;
             case ModeMsDuplo:
                 return r > 0 ? 2056 : 700;
+            case ModeHell80:
+                // Two tones only: anything darker than mid-grey is ink, so
+                // the smoothed edges of a system font keep their strokes.
+                return r < 128 ? 0 : static_cast<int>(Hell80Shift);
             default:
                 return Amplitude(r);
         }

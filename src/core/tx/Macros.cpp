@@ -3,6 +3,7 @@
 #include "core/settings/Options.h"
 #include "core/terminal/Terminal.h"
 #include "core/text/TextEncoding.h"
+#include "core/text/TextReading.h"
 #include "core/tx/PlaybackVolume.h"
 
 #include <QLocale>
@@ -30,7 +31,7 @@ QString ShortDate(const QDate& date)
 
 int NumberAfterFirstLetter(const QByteArray& token)
 {
-    return AtolRule(FromCp1252(token.mid(1)));
+    return LeadingInteger(token.mid(1).toStdString());
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "core/tx/Tracer.h"
 
+#include "core/modes/Hell80.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -146,6 +148,24 @@ void Tracer::ModulateFm(float frequency, int samplesPerPixel)
 void Tracer::ModulateMsDuplo()
 {
     ModulateFm(0, MsDuploSamplesPerPixel);
+}
+
+// Hell 80: FSK with the tone switched at the pixel edge and the phase running
+// on. Pixel k spans the samples from 22.5 k up to 22.5 (k + 1), so pixels
+// alternate between 23 and 22 samples; a column (14 pixels) is exactly 315
+// samples, so every character starts on a whole sample.
+void Tracer::ModulateHell80(float frequency)
+{
+    auto firstSample = [](int pixel) { return (pixel * Hell80SamplesPerTwoPixels + 1) / 2; };
+    uint8_t* out = ReserveSamples(firstSample(PixelCount));
+    for (int k = 0; k < PixelCount; ++k) {
+        const long double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
+        const int end = firstSample(k + 1);
+        for (int i = firstSample(k); i < end; ++i) {
+            TonePhase = Advance(TonePhase, step);
+            *out++ = ToSample(128.0 + FullLevel * std::sin(static_cast<double>(TonePhase)));
+        }
+    }
 }
 
 // Duplo Hell: two shaped tones 245 Hz apart, each with its own list.

@@ -60,6 +60,9 @@ public:
     void ModulateDuplo(float frequency);
     void ModulateCmt(float frequency);
     void ModulateMsDuplo();
+    // Hell 80: pixel values are tone offsets from the ink tone, sent at
+    // 22.5 samples per pixel with full, unshaped amplitude.
+    void ModulateHell80(float frequency);
     // CW builds its own key-down/key-up pixel list from the Morse table.
     void ModulateCw(unsigned char character, float frequency, float wordsPerMinute);
 

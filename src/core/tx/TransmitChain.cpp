@@ -39,6 +39,9 @@ void TransmitChain::Modulate(unsigned char character, const ModulationInput& in)
         case ModeMsDuplo:
             tracer.ModulateMsDuplo();
             break;
+        case ModeHell80:
+            tracer.ModulateHell80(in.frequency);
+            break;
         default:
             tracer.ModulateFeld(in.frequency, in.samplesPerPixel);
             break;

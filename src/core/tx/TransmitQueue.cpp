@@ -1,5 +1,6 @@
 #include "core/terminal/Terminal.h"
 #include "core/text/TextEncoding.h"
+#include "core/text/TextReading.h"
 #include "core/tx/Macros.h"
 
 #include <QFile>
@@ -159,11 +160,7 @@ bool Terminal::SendFile(const QString& fileName)
     settings.SendFileFolder = fileName;
     // Each line after a space: line breaks become spaces.
     QByteArray text;
-    QByteArray normalised = content;
-    normalised.replace("\r\n", "\n").replace('\r', '\n');
-    QList<QByteArray> lines = normalised.split('\n');
-    if (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
-    for (const QByteArray& line : std::as_const(lines)) text += Space + ToCp1252(DecodeSettingsLine(line));
+    for (const QByteArray& line : SplitLines(content)) text += Space + ToCp1252(DecodeSettingsLine(line));
     SendString(text, true);
     return true;
 }

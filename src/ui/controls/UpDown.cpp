@@ -1,5 +1,7 @@
 #include "ui/controls/UpDown.h"
 
+#include "core/text/TextReading.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -46,21 +48,6 @@ void UpDown::Step(int direction)
     const int next = static_cast<int>(std::clamp<long long>(value, minimum, maximum));
     buddy->setText(QString::number(next));
     emit buddy->textEdited(buddy->text());
-}
-
-int LeadingInteger(const QString& text)
-{
-    qsizetype i = 0;
-    while (i < text.size() && (text[i] == u' ' || text[i] == u'\t')) ++i;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) negative = text[i++] == u'-';
-    long long value = 0;
-    for (; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i) {
-        value = value * 10 + (text[i].unicode() - u'0');
-        if (value > 2147483648LL) break;  // beyond any int: clamp below
-    }
-    if (negative) value = -value;
-    return static_cast<int>(std::clamp<long long>(value, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace vestra

@@ -29,8 +29,4 @@ private:
     int step;
 };
 
-// The integer at the start of a text as atoi reads it: blanks skipped, an
-// optional sign, the digits; 0 when there is none.
-int LeadingInteger(const QString& text);
-
 }  // namespace vestra

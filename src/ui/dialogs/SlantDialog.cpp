@@ -1,5 +1,7 @@
 #include "ui/dialogs/SlantDialog.h"
 
+#include "core/text/TextReading.h"
+
 #include "ui/controls/UpDown.h"
 
 #include <QGridLayout>

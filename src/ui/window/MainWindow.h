@@ -65,7 +65,8 @@ public:
     TSlider* SliderAgcRelease() const { return sliderAgcRelease; }
     QToolButton* ButtonAgc() const { return buttonAgc; }
     SlantDialog* Slant() const { return slantDialog; }
-    const std::array<QAction*, 8>& ModeActions() const { return modeActions; }
+    // Indexed by mode id; null for a mode without a menu item (MS-Duplo).
+    const std::array<QAction*, ModeCount>& ModeActions() const { return modeActions; }
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
     QLabel* RigPanel() const { return rigPanel; }
@@ -166,7 +167,7 @@ private:
     QAction* autoSaveBitmaps = nullptr;
     QAction* slantCorrection = nullptr;
     QAction* slowFeld = nullptr;
-    std::array<QAction*, 8> modeActions{};
+    std::array<QAction*, ModeCount> modeActions{};
     std::array<QAction*, 5> meteorScatterActions{};
     std::array<QAction*, 12> macroActions{};
 };

@@ -43,7 +43,10 @@ void MainWindow::BuildFileMenu()
 void MainWindow::BuildModeMenu()
 {
     QMenu* mode = menuBar()->addMenu(QStringLiteral("&Mode"));
-    for (int id = 0; id < static_cast<int>(modeActions.size()); ++id) {
+    // The Hell modes first, CW last; Hell 80 has no function key left.
+    constexpr int MenuOrder[] = {ModeFeld,  ModePsk105, ModePsk245, ModeFsk105, ModeFsk245,
+                                 ModeDuplo, ModeCmt,    ModeHell80, ModeCw};
+    for (const int id : MenuOrder) {
         QAction* action = mode->addAction(QString::fromLatin1(ModeTable[id].menuCaption));
         action->setCheckable(true);
         if (id < ModeCw) action->setShortcut(QKeySequence(Qt::Key_F1 + id));

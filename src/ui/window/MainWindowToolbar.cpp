@@ -114,7 +114,8 @@ void MainWindow::StatusChanged()
     buttonLog->setChecked(s.logDown);
     autoSaveBitmaps->setChecked(s.autoSaveChecked);
     pauseMode->setChecked(s.pauseChecked);
-    for (int id = 0; id < static_cast<int>(modeActions.size()); ++id) modeActions[id]->setChecked(id == s.checkedMode);
+    for (int id = 0; id < ModeCount; ++id)
+        if (modeActions[id]) modeActions[id]->setChecked(id == s.checkedMode);
     buttonZoom->setEnabled(s.zoomEnabled);
     buttonDouble->setEnabled(s.doubleEnabled);
     buttonAgc->setEnabled(s.agcEnabled);

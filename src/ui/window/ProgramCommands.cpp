@@ -59,6 +59,7 @@ void ProgramCommands::AddHelpMenu(QMenuBar* bar)
     QMenu* help = bar->addMenu(QStringLiteral("&?"));
     for (const HelpDocument& document : HelpDocuments()) {
         const QString path = document.path;
+        if (document.startsGroup) help->addSeparator();
         help->addAction(document.caption, this, [this, path] { launcher.OpenDocument(terminal.ProgramFolder, path); });
     }
     help->addSeparator();

@@ -132,6 +132,7 @@ TEST_F(LogFixture, LoggersReadModeSubmodeAndBandOfEveryMode)
         {ModeCmt, MsSpeed::Disabled, "28.0", "HELL", "", "10m"},
         {ModeCw, MsSpeed::Disabled, "1.84", "CW", "", "160m"},
         {ModeMsDuplo, MsSpeed::X10, "432.2", "HELL", "", "70cm"},
+        {ModeHell80, MsSpeed::Disabled, "5.3665", "HELL", "HELL80", "60m"},
         {ModeFeld, MsSpeed::Disabled, "14.5", "HELL", "", ""},
     };
     for (const ModeCase& c : cases) {

@@ -49,7 +49,7 @@ TEST_F(RxFixture, MissingFiltersAreReportedOncePerMixerPerLoad)
     const Terminal& c = t;
     const int feldTaps = c.receive.FeldMixer.Fir().Taps();
     t.SwitchMode(ModeFeld);
-    ASSERT_EQ(op.messages.size(), 6u);
+    ASSERT_EQ(op.messages.size(), 7u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Cannot load the filter ") + t.ProgramFolder +
                                        QStringLiteral("filters/122HZ_pentium200.fir"));
     EXPECT_EQ(op.messages[0].caption, QStringLiteral("Load FIR filter"));
@@ -78,6 +78,17 @@ TEST_F(RxFixture, TuningSetsEveryMixerAndTheMarkers)
     EXPECT_EQ(t.settings.Frequency, 100.5f);
     t.SwitchMode(ModeMsDuplo);  // markers stay where they were
     EXPECT_EQ(t.SpectrumUpperMarker, 100.5f + 245);
+}
+
+// Hell 80 is tuned on its ink tone: the background tone lies 300 Hz above,
+// the mixer midway between them, the markers on both tones.
+TEST_F(RxFixture, Hell80TunesBetweenItsTwoTones)
+{
+    t.SwitchMode(ModeHell80);
+    t.SetEditFreqText(QStringLiteral("850"));
+    EXPECT_NEAR(t.receive.Hell80Mixer.PhaseStep(), 1000 * 2 * std::numbers::pi / 5512, 1e-5);
+    EXPECT_EQ(t.SpectrumLowerMarker, 850);
+    EXPECT_EQ(t.SpectrumUpperMarker, 1150);
 }
 
 TEST_F(RxFixture, PskSmoothingLengths)

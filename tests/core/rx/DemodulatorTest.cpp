@@ -122,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
         ModeCase{"PSK245", ModePsk245, 630, 1, 1, [] { return PhaseReversals(245); }, {UpperCopy}, 200, 40},
         ModeCase{"FM105", ModeFsk105, 630, 1, 1, [] { return FrequencyShift(52.5); }, {UpperCopy}, 200, 40},
         ModeCase{"FM245", ModeFsk245, 630, 1, 1, [] { return FrequencyShift(122.5); }, {UpperCopy}, 200, 40},
+        // Hell 80 is tuned on its ink tone; the background tone is 300 Hz up.
+        ModeCase{"Hell80", ModeHell80, 315, 1, 1, [] { return FrequencyShift(300); }, {UpperCopy, LowerCopy}, 200, 40},
         // Duplo: the low tone fills the left column of each pair and leaves
         // the right one (the high tone's) white.
         ModeCase{"DuploLow",
@@ -161,12 +163,12 @@ TEST_F(RxFixture, DuploHighToneFillsTheRightColumn)
 
 TEST_F(RxFixture, SilenceDecisionsOfThePhaseModes)
 {
-    // d = 0 is below the PSK threshold of 2 (white) and at or below the
-    // MS-Duplo threshold of 0 (black).
+    // d = 0 is below the PSK and Hell 80 threshold of 2 (white) and at or
+    // below the MS-Duplo threshold of 0 (black).
     const struct {
         int mode;
         int darkness;
-    } cases[] = {{ModePsk105, 0}, {ModePsk245, 0}, {ModeMsDuplo, 255}};
+    } cases[] = {{ModePsk105, 0}, {ModePsk245, 0}, {ModeHell80, 0}, {ModeMsDuplo, 255}};
     for (const auto& c : cases) {
         t.SwitchMode(c.mode);
         const int x = t.receive.display.ColumnX + 2;

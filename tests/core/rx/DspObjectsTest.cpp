@@ -94,6 +94,8 @@ TEST(ComplexFir, DamagedOrMissingFilesKeepThePreviousFilter)
         {"short.fir", "NTaps=4\n1\n2\n3\n", ComplexFir::LoadResult::Damaged},
         {"long.fir", many, ComplexFir::LoadResult::Damaged},
         {"nan.fir", "NTaps=2\n1\nnan\n", ComplexFir::LoadResult::Damaged},
+        {"word.fir", "NTaps=2\n1\nhalf\n", ComplexFir::LoadResult::Damaged},
+        {"huge.fir", "NTaps=2\n1\n1e39\n", ComplexFir::LoadResult::Damaged},
     };
     for (const auto& c : cases) {
         const QString path = c.result == ComplexFir::LoadResult::Missing ? dir.filePath(QString::fromLatin1(c.name))

@@ -35,6 +35,26 @@ TEST_F(RxFixture, FeldPaints245PixelsPerSecond)
     EXPECT_EQ(PixelsPainted(t) - first, 490);  // 11025 half-rate samples, two seconds
 }
 
+// Hell 80 runs at 490 pixels per second on both displays: the big one
+// paints every pixel twice into columns of 28, so a column still spans
+// 315 audio samples (35 per second).
+TEST_F(RxFixture, Hell80Paints490PixelsPerSecondOnBothDisplays)
+{
+    for (bool big : {false, true}) {
+        auto fresh = NewTerminal();
+        fresh->settings.BigDisplay = big;
+        fresh->SwitchMode(ModeHell80);
+        Feed(*fresh, Silence(11025 * 2));
+        const HellDisplay& d = fresh->receive.display;
+        const int rows = big ? 28 : 14;
+        const int columnsBefore = d.ColumnX / (big ? 2 : 1);
+        const int rowBefore = d.RowIndex;
+        Feed(*fresh, Silence(11025 * 2));
+        const int painted = rows * (d.ColumnX / (big ? 2 : 1) - columnsBefore) + (rowBefore - d.RowIndex);
+        EXPECT_EQ(painted, (big ? 2 : 1) * 980) << big;
+    }
+}
+
 TEST_F(RxFixture, SlantCorrectionDropsOrRepeatsOneSample)
 {
     // 10200 half-rate samples in one block; n processed samples paint

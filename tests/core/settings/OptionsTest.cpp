@@ -195,12 +195,5 @@ TEST(SettingsStore, FrequencyIsWrittenWithPointAndBadValueFallsBackOnce)
     EXPECT_TRUE(saved.contains("Frequency=1300\r\n"));
 }
 
-TEST(SettingsStore, AtolRuleSaturatesInsteadOfWrapping)
-{
-    EXPECT_EQ(AtolRule(QStringLiteral("99999999999")), 2147483647);
-    EXPECT_EQ(AtolRule(QStringLiteral("-99999999999")), -2147483647 - 1);
-    EXPECT_EQ(AtolRule(QStringLiteral("+7")), 7);
-}
-
 }  // namespace
 }  // namespace vestra

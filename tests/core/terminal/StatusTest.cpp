@@ -59,6 +59,7 @@ TEST_F(StatusFixture, ModePanelAndButtonsFollowTheModeTable)
         {ModePsk245, MsSpeed::X9, "Mode: PSK Hell 245 baud", false, true, 2},
         {ModeCw, MsSpeed::Disabled, "Mode: CW", false, false, 7},
         {ModeMsDuplo, MsSpeed::X10, "Mode: MS-Duplo", true, true, -1},
+        {ModeHell80, MsSpeed::Disabled, "Mode: Hell 80", false, true, ModeHell80},
     };
     for (const auto& c : cases) {
         terminal.OperatingMode = c.mode;

@@ -45,6 +45,7 @@ TEST(GlyphRenderer, EachModeReadsItsRowsAndMapsInkToItsValues)
         {ModePsk245, 14, {127, 127, -127, -127, -127, -127, -127, -127, -127, -127, -127, -127, 127, 127}},
         {ModeFsk245, 14, {122, 122, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 122, 122}},
         {ModeMsDuplo, 14, {2056, 2056, 700, 700, 700, 700, 700, 700, 700, 700, 700, 700, 2056, 2056}},
+        {ModeHell80, 14, {300, 300, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 300, 300}},
         {ModePsk105, 6, {127, -127, -127, -127, -127, -127}},  // rows 12, 10, ..., 2
         {ModeFsk105, 6, {52, 0, 0, 0, 0, 0}},                  // rows 11, 9, ..., 1
     };
@@ -144,6 +145,24 @@ TEST(GlyphRenderer, OnlyPureBlackIsInkInTheTwoValuedModes)
     TransmitFont red;
     red.colour = QColor(255, 0, 0);
     EXPECT_EQ(Render('H', ModeFeld, false, false, red).a, std::vector<int>(98, 0));
+}
+
+// Hell 80 draws with two tones too, but splits at mid-grey, so that the
+// smoothed edges of a system font stay ink.
+TEST(GlyphRenderer, Hell80TakesEverythingDarkerThanMidGreyAsInk)
+{
+    const struct {
+        int red;
+        int stemValue;
+    } cases[] = {{0, 0}, {127, 0}, {128, 300}, {255, 300}};
+    for (const auto& c : cases) {
+        TransmitFont font;
+        font.colour = QColor(c.red, 0, 0);
+        const Rendered r = Render('H', ModeHell80, false, false, font);
+        ASSERT_EQ(r.a.size(), 7u * 14);
+        EXPECT_EQ(r.a[14 + 5], c.stemValue) << c.red;  // column 1, a row of the stem
+        EXPECT_EQ(r.a[0], 300) << c.red;
+    }
 }
 
 TEST(GlyphRenderer, SystemFontsAreDrawnWithGreyEdgesAndCutAtTheCanvas)

@@ -109,7 +109,7 @@ std::vector<std::array<bool, 15>> GlyphColumns(const QByteArray& sent, const QSt
 // ink flag per channel (one channel for the single-tone modes, two for
 // Duplo, fourteen tones for C/MT).
 struct AirStream {
-    int samplesPerStep = 0;
+    double samplesPerStep = 0;
     std::vector<std::vector<bool>> steps;
 };
 
@@ -193,6 +193,8 @@ double StripStepSamples(int mode, int samplesPerPixel)
             return 90;
         case ModeMsDuplo:
             return 2;
+        case ModeHell80:
+            return 22.5;
         case ModeCmt:
             return CmtSamplesPerPaintedColumn;
         default:
@@ -243,7 +245,7 @@ AirStream AirOf(const Case& c, const QByteArray& sent, int samplesPerPixel)
             return air;
         }
         default:
-            air.samplesPerStep = c.mode == ModeMsDuplo ? 2 : c.mode == ModeFeld ? samplesPerPixel : 45;
+            air.samplesPerStep = StripStepSamples(c.mode, samplesPerPixel);
             for (const auto& column : GlyphColumns(sent, FeldNarrFaceName, false))
                 for (int y = Rows - 1; y >= 0; --y) add({column[static_cast<size_t>(y)]});
             return air;
@@ -335,6 +337,8 @@ const Case Cases[] = {
     // three times in four and a 2056 Hz (background) tone once in four. So a
     // clean signal paints about 75 % of the cells right, and no more.
     {"MsDuplo", ModeMsDuplo, MsSpeed::X10, 0.25, 100, 0.65},
+    {"Hell80", ModeHell80, MsSpeed::Disabled, 0.25, 100, 0.9},
+    {"Hell80Noisy", ModeHell80, MsSpeed::Disabled, 0.25, 0, 0.9},
 };
 
 INSTANTIATE_TEST_SUITE_P(EveryHellMode, Loopback, testing::ValuesIn(Cases),

@@ -73,8 +73,9 @@ TEST_F(MacroTest, TextTokensAreReplaced)
 
 TEST_F(MacroTest, ModeTokensSwitchAndSendNothing)
 {
-    const char* tokens[] = {"FELD", "PSK105", "PSK245", "FSK105", "FSK245", "DUPLO", "CMT", "CW"};
-    for (int mode = ModeCw; mode >= ModeFeld; --mode) {
+    const char* tokens[] = {"FELD", "PSK105", "PSK245", "FSK105", "FSK245", "DUPLO", "CMT", "CW", nullptr, "HELL80"};
+    for (int mode = ModeHell80; mode >= ModeFeld; --mode) {
+        if (!tokens[mode]) continue;
         EXPECT_EQ(ExpandMacroToken(t, tokens[mode]), "");
         EXPECT_EQ(t.OperatingMode, mode);
         EXPECT_EQ(CurrentModeToken(mode), QByteArray("$") + tokens[mode]);
@@ -87,6 +88,8 @@ TEST_F(MacroTest, IdentificationAndTestSignalReturnToTheCurrentMode)
     t.SwitchMode(ModePsk245);
     EXPECT_EQ(ExpandMacroToken(t, "CWID"), " $CW $QRZ $PSK245");
     EXPECT_EQ(ExpandMacroToken(t, "IMD"), " $PSK105" + QByteArray(22, ' ') + "$PSK245");
+    t.SwitchMode(ModeHell80);
+    EXPECT_EQ(ExpandMacroToken(t, "CWID"), " $CW $QRZ $HELL80");
     t.SelectMeteorScatter(MsSpeed::X10);
     EXPECT_EQ(ExpandMacroToken(t, "CWID"), " $CW $QRZ ");
 }

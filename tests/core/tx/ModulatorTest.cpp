@@ -57,6 +57,7 @@ TEST(Modulators, EachModeGivesItsAirTimePerCharacter)
         {"Duplo width 8", 'H', Mode(ModeDuplo), 4 * 1260},
         {"C/MT 7 columns", 'H', Mode(ModeCmt), 7 * 705},
         {"MS-Duplo 7 columns", 'H', Mode(ModeMsDuplo), 7 * 28},
+        {"Hell 80 7 columns", 'H', Mode(ModeHell80), 7 * 315},
         {"Feld 1/8X", 'H', eighth, 7 * 5040},
         {"Feld 5X", 'H', x5, 7 * 126},
         {"Feld 9X", 'H', x9, 7 * 70},
@@ -205,6 +206,8 @@ TEST(Modulators, FrequencyModesSendTheirTones)
         {"FM 245 background, shift /4", 91, 45, [](Tracer& t) { t.ModulateFm(1000, 45); }, 1091},
         {"MS-Duplo ink", 700, 2, [](Tracer& t) { t.ModulateMsDuplo(); }, 700},
         {"MS-Duplo background", 2056, 2, [](Tracer& t) { t.ModulateMsDuplo(); }, 2056},
+        {"Hell 80 ink", 0, 22, [](Tracer& t) { t.ModulateHell80(1000); }, 1000},
+        {"Hell 80 background", 300, 22, [](Tracer& t) { t.ModulateHell80(1000); }, 1300},
     };
     for (const Case& c : cases) {
         Tracer t;
@@ -224,6 +227,28 @@ TEST(Modulators, FrequencyModesSendTheirTones)
     t.SetFmShiftDivisor(0);
     EXPECT_FLOAT_EQ(t.FmLowOffset, 0);
     EXPECT_FLOAT_EQ(t.FmHighOffset, 122.5f);
+}
+
+// Hell 80 keys between its tones at the pixel edges, 22.5 samples apart,
+// with full amplitude and the phase running on: one continuous FSK wave.
+TEST(Modulators, Hell80SwitchesToneAtEveryPixelEdgeWithoutAPhaseJump)
+{
+    TransmitChain chain;
+    Tracer& t = chain.tracer;
+    const std::vector<int> pixels = {0, 300, 300, 0,   300, 0, 0,   0,   300, 300, 0, 300, 0,   300,
+                                     0, 0,   300, 300, 300, 0, 300, 300, 0,   0,   0, 300, 300, 0};
+    std::copy(pixels.begin(), pixels.end(), t.PixelList.begin());
+    t.PixelCount = static_cast<int>(pixels.size());
+    t.ModulateHell80(1000);
+    const auto s = Samples(t);
+    ASSERT_EQ(s.size(), 2u * 315);  // two columns
+    double phase = 0, worst = 0;
+    for (size_t k = 0; k < s.size(); ++k) {
+        const auto pixel = static_cast<size_t>(static_cast<double>(k) / 22.5);
+        phase += 2 * std::numbers::pi * (1000 + pixels[pixel]) / 11025;
+        worst = std::max(worst, std::abs(s[k] - (128 + 127 * std::sin(phase))));
+    }
+    EXPECT_LT(worst, 2.0);
 }
 
 TEST(Modulators, DuploSendsEachListOnItsOwnTone)

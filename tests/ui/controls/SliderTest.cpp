@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
-
 namespace vestra {
 namespace {
 
@@ -71,21 +69,6 @@ TEST(UpDown, ArrowKeysInTheFieldStep)
     EXPECT_EQ(edit.text(), QStringLiteral("1302"));
     test::PressKey(&edit, Qt::Key_Down);
     EXPECT_EQ(edit.text(), QStringLiteral("1301"));
-}
-
-TEST(UpDown, LeadingIntegerReadsAsAtoiDoes)
-{
-    const struct {
-        const char* text;
-        int expected;
-    } cases[] = {{" 42x", 42},
-                 {"-125", -125},
-                 {"+7", 7},
-                 {"x12", 0},
-                 {"", 0},
-                 {"99999999999", INT_MAX},
-                 {"-99999999999", INT_MIN}};
-    for (const auto& c : cases) EXPECT_EQ(LeadingInteger(QString::fromLatin1(c.text)), c.expected) << c.text;
 }
 
 }  // namespace

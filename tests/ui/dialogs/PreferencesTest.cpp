@@ -78,8 +78,8 @@ TEST_F(PreferencesFixture, EveryValueReachesItsSetting)
     EXPECT_EQ(ReadPreferences(t), changed);
     EXPECT_EQ(t.ptt.PttPort, 2);
     EXPECT_EQ(lines.log.mid(0, 2), QStringList({QStringLiteral("close"), QStringLiteral("open /dev/ttyS1")}));
-    // The new computer speed reloads all six filters (missing here).
-    ASSERT_EQ(op.messages.size(), 6u);
+    // The new computer speed reloads every mixer's filter (missing here).
+    ASSERT_EQ(op.messages.size(), 7u);
     EXPECT_TRUE(op.messages[0].text.contains(QStringLiteral("pentium200.fir")));
 }
 
@@ -97,7 +97,7 @@ TEST_F(PreferencesFixture, KeyingComesFirstAndTheButtonsAfterTheStatus)
     v.pttPort = 2;
     v.computerSpeed = 1;
     ASSERT_TRUE(ApplyPreferences(terminal, v));
-    ASSERT_EQ(op.messages.size(), 7u);
+    ASSERT_EQ(op.messages.size(), 8u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Cannot open COM2"));
     EXPECT_TRUE(op.messages[1].text.startsWith(QStringLiteral("Cannot load the filter")));
     EXPECT_EQ(order.events, QStringList({QStringLiteral("status"), QStringLiteral("layout")}));

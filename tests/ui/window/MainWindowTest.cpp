@@ -139,18 +139,32 @@ TEST_F(WindowFixture, EditingInTheEntryLineChangesTheBuffer)
 
 TEST_F(WindowFixture, ModeItemsSwitchModesAndCheckExactlyOne)
 {
-    for (int id = 0; id < 8; ++id) {
-        QAction* item = window->ModeActions()[id];
+    // MS-Duplo has no item; F1 to F7 are the first seven Hell modes.
+    const auto& items = window->ModeActions();
+    EXPECT_EQ(items[ModeMsDuplo], nullptr);
+    for (int id : {ModeFeld, ModePsk105, ModePsk245, ModeFsk105, ModeFsk245, ModeDuplo, ModeCmt, ModeHell80, ModeCw}) {
+        QAction* item = items[id];
+        ASSERT_NE(item, nullptr) << id;
         EXPECT_EQ(item->shortcut(), id < ModeCw ? QKeySequence(Qt::Key_F1 + id) : QKeySequence()) << id;
         item->trigger();
         EXPECT_EQ(Core().OperatingMode, id);
-        for (int other = 0; other < 8; ++other)
-            EXPECT_EQ(window->ModeActions()[other]->isChecked(), other == id) << id << " " << other;
+        for (int other = 0; other < ModeCount; ++other) {
+            if (items[other]) {
+                EXPECT_EQ(items[other]->isChecked(), other == id) << id << " " << other;
+            }
+        }
     }
     EXPECT_EQ(Panel(1), QStringLiteral("Mode: CW"));
     EXPECT_FALSE(window->ButtonAgc()->isEnabled());
+    items[ModeHell80]->trigger();
+    EXPECT_EQ(items[ModeHell80]->text(), QStringLiteral("Hell &80"));
+    EXPECT_EQ(Panel(1), QStringLiteral("Mode: Hell 80"));
     Core().SwitchMode(ModeMsDuplo);
-    for (QAction* item : window->ModeActions()) EXPECT_FALSE(item->isChecked());
+    for (QAction* item : items) {
+        if (item) {
+            EXPECT_FALSE(item->isChecked());
+        }
+    }
 }
 
 TEST_F(WindowFixture, MacroButtonsTakeTheirLabelsAndSendTheirTexts)

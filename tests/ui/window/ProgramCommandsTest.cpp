@@ -5,6 +5,7 @@
 #include "support/QApplicationEnvironment.h"
 
 #include <QAction>
+#include <QFile>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -95,6 +96,33 @@ TEST_F(ProgramCommandsWindow, CommandsReachTheDesktop)
                                         "open " + t.ProgramFolder + "Databases/callbook.htm",
                                         "restore TApplication/VESTRA MT63 Terminal"}));
     EXPECT_TRUE(commands.StandingBy());
+    EXPECT_TRUE(Messages().isEmpty());
+}
+
+// Every item of the "?" menu but "About" opens a page that is shipped
+// beside the program, found from the program folder.
+TEST_F(ProgramCommandsWindow, EveryHelpMenuItemOpensAShippedPage)
+{
+    QMenu* help = nullptr;
+    for (QAction* menu : window.menuBar()->actions())
+        if (menu->text() == QStringLiteral("&?")) help = menu->menu();
+    ASSERT_NE(help, nullptr);
+    QStringList captions;
+    for (QAction* item : help->actions()) {
+        if (item->isSeparator() || item->text() == QStringLiteral("&About")) continue;
+        captions << item->text();
+        desktop.log.clear();
+        item->trigger();
+        ASSERT_EQ(desktop.log.size(), 1) << item->text().toStdString();
+        const QString opened = desktop.log[0].mid(QStringLiteral("open ").size());
+        EXPECT_TRUE(desktop.log[0].startsWith(QStringLiteral("open ") + t.ProgramFolder + QStringLiteral("help/")))
+            << desktop.log[0].toStdString();
+        EXPECT_TRUE(QFile::exists(opened)) << opened.toStdString();
+    }
+    EXPECT_EQ(captions, (QStringList{"&Help", "German language help", "Italian language help", "Spanish language help",
+                                     "French language help", "Czech language help", "Japanese language help",
+                                     "&Frequently Asked Questions (FAQ)", "Hellschreiber &Web site",
+                                     "Author's Web site"}));
     EXPECT_TRUE(Messages().isEmpty());
 }
 
