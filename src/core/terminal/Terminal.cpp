@@ -29,6 +29,11 @@ Terminal::Terminal(const TerminalPorts& ports)
 {
     RegisterSettings(options, settings);
     transmit.playbackVolume = &streaming;
+    rig.onFailure = [this](const QString& reason) {
+        op->ShowMessage(QStringLiteral("Cannot reach the rig through Hamlib: ") + reason, QStringLiteral("Hamlib"),
+                        MessageIcon::Error);
+    };
+    rig.onReading = [this] { view->RigReadingChanged(); };
 }
 
 Terminal::~Terminal() = default;

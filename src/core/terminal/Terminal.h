@@ -7,6 +7,8 @@
 #include "core/settings/Settings.h"
 #include "core/terminal/StatusModel.h"
 #include "core/terminal/ViewInterface.h"
+#include "core/aids/NetworkLoggers.h"
+#include "core/keying/HamlibRig.h"
 #include "core/keying/Ptt.h"
 #include "core/audio/Streaming.h"
 #include "core/rx/ReceiveChain.h"
@@ -134,6 +136,7 @@ public:
     bool SlowTypeColumn = false;
     bool DxMode = false;
     QString OtherCall, OtherName, OtherQth, RstReceived, RstSent;
+    NetworkLoggers networkLoggers{*this};  // logged records over UDP
     TransmitChain transmit;
     int NextTransmitChar();
     void EditHellKeyPress(char& key);
@@ -166,6 +169,7 @@ public:
     int CaptureBuffersQueued = 0;
     int PlaybackBuffersQueued = 0;
     Streaming streaming;
+    HamlibRig rig;  // PTT route 6, and the dial read-out while it is chosen
     Ptt ptt;
     void StartReceive();
     void StopReceive();

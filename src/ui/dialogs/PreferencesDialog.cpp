@@ -119,6 +119,7 @@ TFormSetup::TFormSetup(QWidget* parent) : QDialog(parent)
     pages->addTab(BuildPttPage(), QStringLiteral("PTT"));
     pages->addTab(BuildModesPage(), QStringLiteral("Modes"));
     pages->addTab(BuildToolsPage(), QStringLiteral("Tools"));
+    pages->addTab(BuildLoggingPage(), QStringLiteral("Logging"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("OK"));
@@ -172,6 +173,8 @@ QWidget* TFormSetup::BuildGeneralPage()
     CheckBoxSlowType = NamedCheckBox("CheckBoxSlowType", "Detect slow typing");
     CheckBoxForceUppercase = NamedCheckBox("CheckBoxForceUppercase", "Force uppercase letters");
     CheckBoxUTCTimeLog = NamedCheckBox("CheckBoxUTCTimeLog", "UTC time in log ADIF file");
+    CheckBoxUTCTimeLog->setToolTip(
+        QStringLiteral("The log file's dates and times are UTC either way, as ADIF requires"));
     right->addRow(CheckBoxSlowType);
     right->addRow(CheckBoxForceUppercase);
     right->addRow(CheckBoxUTCTimeLog);
@@ -197,9 +200,10 @@ QWidget* TFormSetup::BuildPttPage()
     columns->addLayout(left);
     columns->addLayout(right);
 
-    RadioGroupPTT = RadioGroup(this, left, "RadioGroupPTT", "PTT control",
-                               {QStringLiteral("None"), QStringLiteral("COM1"), QStringLiteral("COM2"),
-                                QStringLiteral("COM3"), QStringLiteral("COM4"), QStringLiteral("RIDEVE / LOGGER")});
+    RadioGroupPTT =
+        RadioGroup(this, left, "RadioGroupPTT", "PTT control",
+                   {QStringLiteral("None"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                    QStringLiteral("COM4"), QStringLiteral("RIDEVE / LOGGER"), QStringLiteral("Hamlib")});
     CheckBoxBeepPTT = NamedCheckBox("CheckBoxBeepPTT", "Beep on PTT off");
     left->addWidget(CheckBoxBeepPTT);
     left->addStretch();
@@ -217,6 +221,7 @@ QWidget* TFormSetup::BuildPttPage()
     programLayout->addWidget(CheckBoxLoadBRANOK);
     programLayout->addWidget(CheckBoxCloseBRANOK);
     right->addWidget(program);
+    right->addWidget(BuildHamlibGroup());
 
     auto* soundcard = new QGroupBox(QStringLiteral("Soundcard"));
     auto* cards = new QFormLayout(soundcard);
@@ -299,6 +304,56 @@ QWidget* TFormSetup::BuildToolsPage()
     return page;
 }
 
+QWidget* TFormSetup::BuildHamlibGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Hamlib options"));
+    auto* form = new QFormLayout(group);
+    EditHamlibModel = NamedEdit("EditHamlibModel");
+    EditHamlibModel->setToolTip(QStringLiteral("Hamlib rig model number (rigctl -l lists them); 2 is a running rigctld"));
+    EditHamlibPort = NamedEdit("EditHamlibPort");
+    EditHamlibPort->setToolTip(QStringLiteral("host:port of rigctld, or the rig's serial device"));
+    EditHamlibSpeed = NamedEdit("EditHamlibSpeed");
+    EditHamlibSpeed->setToolTip(QStringLiteral("Baud rate of the rig's serial port; 0 keeps the model's default"));
+    form->addRow(QStringLiteral("Rig model"), EditHamlibModel);
+    form->addRow(QStringLiteral("Port"), EditHamlibPort);
+    form->addRow(QStringLiteral("Serial speed"), EditHamlibSpeed);
+    return group;
+}
+
+QWidget* TFormSetup::BuildLoggingPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    const struct {
+        QCheckBox*& check;
+        QLineEdit*& host;
+        QLineEdit*& port;
+        const char* title;
+        const char* checkName;
+        const char* hostName;
+        const char* portName;
+        const char* caption;
+    } targets[] = {
+        {CheckBoxUdpAdif, EditUdpAdifHost, EditUdpAdifPort, "ADIF record over UDP", "CheckBoxUdpAdif",
+         "EditUdpAdifHost", "EditUdpAdifPort", "Send each logged QSO as an ADIF record"},
+        {CheckBoxWsjtxLog, EditWsjtxLogHost, EditWsjtxLogPort, "\"Logged ADIF\" message over UDP", "CheckBoxWsjtxLog",
+         "EditWsjtxLogHost", "EditWsjtxLogPort", "Send each logged QSO as a \"Logged ADIF\" message"},
+    };
+    for (const auto& t : targets) {
+        auto* group = new QGroupBox(QString::fromLatin1(t.title));
+        auto* form = new QFormLayout(group);
+        t.check = NamedCheckBox(t.checkName, t.caption);
+        t.host = NamedEdit(t.hostName);
+        t.port = NamedEdit(t.portName);
+        form->addRow(t.check);
+        form->addRow(QStringLiteral("Host"), t.host);
+        form->addRow(QStringLiteral("Port"), t.port);
+        layout->addWidget(group);
+    }
+    layout->addStretch();
+    return page;
+}
+
 void TFormSetup::SetChoices(const PreferencesChoices& choices)
 {
     ComboBoxInSoundCard->clear();
@@ -327,6 +382,9 @@ void TFormSetup::SetValues(const PreferencesValues& v)
     EditBRANOK->setText(v.branokProgram);
     CheckBoxLoadBRANOK->setChecked(v.loadBranok);
     CheckBoxCloseBRANOK->setChecked(v.closeBranok);
+    EditHamlibModel->setText(v.hamlibModel);
+    EditHamlibPort->setText(v.hamlibPort);
+    EditHamlibSpeed->setText(v.hamlibSpeed);
     // An index not in the list leaves the box without a selection (-1).
     ComboBoxInSoundCard->setCurrentIndex(v.inSoundCard);
     ComboBoxOutSoundCard->setCurrentIndex(v.outSoundCard);
@@ -340,6 +398,12 @@ void TFormSetup::SetValues(const PreferencesValues& v)
     EditCQString->setText(v.cqString);
     EditPreambleString->setText(v.preamble);
     EditPostambleString->setText(v.postamble);
+    CheckBoxUdpAdif->setChecked(v.udpAdifEnabled);
+    EditUdpAdifHost->setText(v.udpAdifHost);
+    EditUdpAdifPort->setText(v.udpAdifPort);
+    CheckBoxWsjtxLog->setChecked(v.wsjtxLogEnabled);
+    EditWsjtxLogHost->setText(v.wsjtxLogHost);
+    EditWsjtxLogPort->setText(v.wsjtxLogPort);
 }
 
 PreferencesValues TFormSetup::Values() const
@@ -361,6 +425,9 @@ PreferencesValues TFormSetup::Values() const
     v.branokProgram = EditBRANOK->text();
     v.loadBranok = CheckBoxLoadBRANOK->isChecked();
     v.closeBranok = CheckBoxCloseBRANOK->isChecked();
+    v.hamlibModel = EditHamlibModel->text();
+    v.hamlibPort = EditHamlibPort->text();
+    v.hamlibSpeed = EditHamlibSpeed->text();
     v.inSoundCard = ComboBoxInSoundCard->currentIndex();
     v.outSoundCard = ComboBoxOutSoundCard->currentIndex();
     v.pskSmooth = SliderPSKSmooth->value();
@@ -373,6 +440,12 @@ PreferencesValues TFormSetup::Values() const
     v.cqString = EditCQString->text();
     v.preamble = EditPreambleString->text();
     v.postamble = EditPostambleString->text();
+    v.udpAdifEnabled = CheckBoxUdpAdif->isChecked();
+    v.udpAdifHost = EditUdpAdifHost->text();
+    v.udpAdifPort = EditUdpAdifPort->text();
+    v.wsjtxLogEnabled = CheckBoxWsjtxLog->isChecked();
+    v.wsjtxLogHost = EditWsjtxLogHost->text();
+    v.wsjtxLogPort = EditWsjtxLogPort->text();
     return v;
 }
 
@@ -391,6 +464,14 @@ QLineEdit* TFormSetup::IntegerBoxEdit(IntegerBox box) const
             return EditSlantCorrection;
         case IntegerBox::LineWrapping:
             return EditLineWrapping;
+        case IntegerBox::HamlibModel:
+            return EditHamlibModel;
+        case IntegerBox::HamlibSpeed:
+            return EditHamlibSpeed;
+        case IntegerBox::UdpAdifPort:
+            return EditUdpAdifPort;
+        case IntegerBox::WsjtxLogPort:
+            return EditWsjtxLogPort;
     }
     return EditMinBuffer;
 }

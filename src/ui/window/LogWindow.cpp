@@ -1,6 +1,7 @@
 #include "ui/window/LogWindow.h"
 
 #include "core/aids/LogBook.h"
+#include "core/aids/RigFrequency.h"
 #include "core/terminal/Terminal.h"
 #include "ui/controls/CampoMemo.h"
 
@@ -53,6 +54,7 @@ TFormLog::TFormLog(Terminal& terminal, QWidget* parent) : QWidget(parent), termi
     ConnectCurrentQso(editRSTReceived, &Terminal::RstReceived);
     // The clipboard always holds the call sign being typed.
     connect(editQRZ, &QLineEdit::textChanged, this, [this] { SetClipboardText(editQRZ->text()); });
+    connect(editQRZ, &QLineEdit::textChanged, this, &TFormLog::EditQRZChange);
     connect(buttonLog, &QPushButton::clicked, this, &TFormLog::ButtonLogClick);
     connect(button2, &QPushButton::clicked, this, &TFormLog::Button2Click);
 }
@@ -78,6 +80,15 @@ void TFormLog::ConnectCurrentQso(TCampoMemo* field, QString Terminal::*text)
     });
 }
 
+void TFormLog::EditQRZChange(const QString& text)
+{
+    const bool starting = !inQso && !text.isEmpty();
+    inQso = !text.isEmpty();
+    if (!starting || !terminal.rig.Active()) return;
+    const QString frequency = LogFrequencyText(terminal.rig.Reading(), terminal.settings.Frequency);
+    if (!frequency.isEmpty()) editFrequency->setText(frequency);
+}
+
 LogEntry TFormLog::Entry() const
 {
     return {editQRZ->text(),     editName->text(),        editQTH->text(),     editFrequency->text(),
@@ -88,6 +99,7 @@ void TFormLog::ButtonLogClick()
 {
     const QByteArray record = WriteLogEntry(terminal, Entry());
     if (record.isEmpty()) return;
+    terminal.networkLoggers.Send(record);
     HandRecordToLoggers(record);
     buttonLog->setEnabled(false);
 }

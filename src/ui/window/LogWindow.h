@@ -45,6 +45,9 @@ protected:
 private:
     TCampoMemo* AddField(const QString& label, QBoxLayout* row, int stretch);
     void ConnectCurrentQso(TCampoMemo* field, QString Terminal::*text);
+    // A call typed into an empty call field starts a QSO: with the rig's dial
+    // at hand the frequency field gets the frequency of the signal tuned.
+    void EditQRZChange(const QString& text);
 
     Terminal& terminal;
     TCampoMemo* editQRZ;
@@ -56,6 +59,7 @@ private:
     TCampoMemo* editComments;
     QPushButton* buttonLog;
     QPushButton* button2;
+    bool inQso = false;
 };
 
 }  // namespace vestra

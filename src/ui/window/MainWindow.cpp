@@ -56,6 +56,7 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     BuildToolbar();
     BuildCentralArea();
     BuildStatusBar();
+    BuildRigPanel();
     ConnectImages();
     slantDialog = new SlantDialog(this);
 

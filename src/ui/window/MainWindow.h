@@ -54,6 +54,7 @@ public:
     void FocusTransmitField() override;
     void Beep() override;
     void LayoutMacroButtons() override;
+    void RigReadingChanged() override;
 
     void ApplyTransmitFont();
 
@@ -69,6 +70,7 @@ public:
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
     QLabel* InputLevel() const { return inputLevel; }
+    QLabel* RigPanel() const { return rigPanel; }
     ProgramCommands* Programs() const { return programCommands; }
     TFormLog* FormLog() const { return formLog; }
     QWidget* PanelLog() const { return panelLog; }
@@ -104,6 +106,7 @@ private:
     void BuildToolsMenu();
     void BuildToolbar();
     void BuildStatusBar();
+    void BuildRigPanel();
     void BuildLogPanel(QVBoxLayout* column);
     void StartLogWindow();
     void ApplyStartGeometry();
@@ -142,6 +145,7 @@ private:
     MacroButtonPanel* panelButtons = nullptr;
     QLineEdit* editFreq = nullptr;
     std::array<QLabel*, 5> statusPanels{};
+    QLabel* rigPanel = nullptr;  // the rig's dial while keying through Hamlib
     SlantDialog* slantDialog = nullptr;
     ProgramCommands* programCommands = nullptr;
     ActualFrequencyDialog* actualFrequencyDialog = nullptr;

@@ -138,6 +138,7 @@ void MainWindow::StatusChanged()
     inputLevel->setStyleSheet(s.inputClipping ? QStringLiteral("color: white; background: #c00000;") : QString());
     editHell->SetUpperCase(s.upperCase);
     SyncCheckMarks();
+    RigReadingChanged();
 }
 
 // Check marks that mirror core flags of their own rather than the status.

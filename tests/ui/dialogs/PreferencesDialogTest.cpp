@@ -92,15 +92,17 @@ TEST_F(FormFixture, PagesCaptionsAndTooltips)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Preferences"));
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlSetup"));
-    ASSERT_EQ(pages->count(), 4);
+    ASSERT_EQ(pages->count(), 5);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("General"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("PTT"));
     EXPECT_EQ(pages->tabText(2), QStringLiteral("Modes"));
     EXPECT_EQ(pages->tabText(3), QStringLiteral("Tools"));
+    EXPECT_EQ(pages->tabText(4), QStringLiteral("Logging"));
     auto* ptt = form.findChild<QGroupBox*>(QStringLiteral("RadioGroupPTT"));
     const auto items = ptt->findChildren<QAbstractButton*>();
-    ASSERT_EQ(items.size(), 6);
+    ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(items[5]->text(), QStringLiteral("RIDEVE / LOGGER"));
+    EXPECT_EQ(items[6]->text(), QStringLiteral("Hamlib"));
     EXPECT_EQ(items[2]->text(), QStringLiteral("COM2"));
     EXPECT_EQ(items[2]->toolTip(), QStringLiteral("/opt/vestra/COM2"));
     EXPECT_EQ(items[4]->toolTip(), QStringLiteral("/dev/ttyS3"));

@@ -97,10 +97,9 @@ TEST_F(LogWindowFixture, LogToFileWritesOnceThenNewEntryKeepsFrequencyAndReports
     Log().EditRSTSent()->setText(QStringLiteral("599"));
     Log().EditComments()->setText(QStringLiteral("NOTE"));
     Log().ButtonLog()->click();
-    EXPECT_EQ(LogFile(),
-              "Created by VESTRA Hellschreiber\r\n<EOH>\r\n"
-              "<CALL:4>TEST<RST_SENT:3>599<FREQ:7>14.0735<MODE:4>HELL<QSO_DATE:8>20050307"
-              "<TIME_ON:4>1432<COMMENT:4>NOTE<EOR>\r\n");
+    EXPECT_EQ(LogFile(), AdifFileHeader(clock.now) +
+                             "<CALL:4>TEST<RST_SENT:3>599<FREQ:7>14.0735<BAND:3>20m<MODE:4>HELL<QSO_DATE:8>20050307"
+                             "<TIME_ON:6>143210<COMMENT:4>NOTE<EOR>\r\n");
     EXPECT_FALSE(Log().ButtonLog()->isEnabled());
 
     // Written: cleared without a question.
@@ -150,7 +149,7 @@ TEST_F(LogWindowFixture, AFailedWriteIsReportedAndCanBeRetried)
 
     QDir(folder.path()).rmdir(QStringLiteral("hell.adi"));
     Log().ButtonLog()->click();
-    EXPECT_TRUE(LogFile().endsWith("<TIME_ON:4>1432<EOR>\r\n"));
+    EXPECT_TRUE(LogFile().endsWith("<TIME_ON:6>143210<EOR>\r\n"));
     EXPECT_FALSE(Log().ButtonLog()->isEnabled());
 }
 
