@@ -107,7 +107,6 @@ void MainWindow::BuildCentralArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    BuildLogPanel(column);
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
@@ -115,6 +114,7 @@ void MainWindow::BuildCentralArea()
     waterfallView = new ImageView([this]() -> const QImage& { return terminal.WaterfallImage(); }, splitter);
     hellView->setMinimumWidth(20);
     waterfallView->setMinimumWidth(20);
+    BuildLogPanel(hellView);
     splitter->addWidget(hellView);
     splitter->addWidget(waterfallView);
     splitter->setStretchFactor(0, 1);
@@ -182,8 +182,10 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
 void MainWindow::ConnectImages()
 {
     // The pictures take their panels' sizes without being redrawn.
-    connect(hellView, &ImageView::Resized, this,
-            [this](QSize size) { terminal.SetHellImageSize(size.width(), size.height()); });
+    connect(hellView, &ImageView::Resized, this, [this](QSize size) {
+        terminal.SetHellImageSize(size.width(), size.height());
+        PlaceLogPanel();
+    });
     connect(waterfallView, &ImageView::Resized, this,
             [this](QSize size) { terminal.SetWaterfallImageSize(size.width(), size.height()); });
     connect(waterfallView, &ImageView::Pressed, this, [this](Qt::MouseButton button, QPoint position) {

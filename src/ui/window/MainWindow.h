@@ -102,7 +102,8 @@ private:
     void BuildToolsMenu();
     void BuildToolbar();
     void BuildStatusBar();
-    void BuildLogPanel(QVBoxLayout* column);
+    void BuildLogPanel(QWidget* picture);
+    void PlaceLogPanel();
     void StartLogWindow();
     void ApplyStartGeometry();
     void StoreGeometry();
