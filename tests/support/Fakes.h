@@ -29,9 +29,15 @@ public:
         questions.push_back({text, caption, MessageIcon::Question});
         return answer;
     }
+    Answer AskYesNoCancel(const QString& text, const QString& caption) override
+    {
+        questions.push_back({text, caption, MessageIcon::Question});
+        return threeWayAnswer;
+    }
     std::vector<ShownMessage> messages;
     std::vector<ShownMessage> questions;
     bool answer = true;
+    Answer threeWayAnswer = Answer::Cancel;
 };
 
 class FakeClock : public Clock {

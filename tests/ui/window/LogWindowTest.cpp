@@ -212,6 +212,49 @@ TEST_F(LogWindowFixture, EnterWalksTheFieldsInFormOrderAndEscapeClosesTheMainWin
     EXPECT_FALSE(window->isVisible());
 }
 
+TEST_F(LogWindowFixture, EscapeWithATypedUnloggedQsoAsksFirst)
+{
+    struct EscapeCase {
+        Answer answer;
+        bool closes;
+        bool logged;
+    };
+    const EscapeCase cases[] = {
+        {Answer::Yes, true, true},
+        {Answer::No, true, false},
+        {Answer::Cancel, false, false},
+    };
+    for (const EscapeCase& c : cases) {
+        QFile::remove(folder.filePath(QStringLiteral("hell.adi")));
+        Start();
+        window->show();
+        ButtonLog()->click();
+        test::TypeText(Log().EditQRZ(), QStringLiteral("dl1abc"));
+        op.questions.clear();
+        op.threeWayAnswer = c.answer;
+        test::PressKey(Log().EditName(), Qt::Key_Escape);
+        ASSERT_EQ(op.questions.size(), 1u) << int(c.answer);
+        EXPECT_EQ(op.questions[0].text, "Log this QSO before closing?");
+        EXPECT_EQ(!window->isVisible(), c.closes) << int(c.answer);
+        EXPECT_EQ(LogFile().contains("DL1ABC"), c.logged) << int(c.answer);
+    }
+
+    // A logged QSO, or none typed, closes without a question.
+    for (bool logFirst : {true, false}) {
+        Start();
+        window->show();
+        ButtonLog()->click();
+        if (logFirst) {
+            test::TypeText(Log().EditQRZ(), QStringLiteral("dl1abc"));
+            Log().ButtonLog()->click();
+        }
+        op.questions.clear();
+        test::PressKey(Log().EditQTH(), Qt::Key_Escape);
+        EXPECT_TRUE(op.questions.empty()) << logFirst;
+        EXPECT_FALSE(window->isVisible()) << logFirst;
+    }
+}
+
 TEST_F(LogWindowFixture, TogglingThePanelLeavesTheNewestReceivedLinesIntact)
 {
     window->show();
