@@ -257,6 +257,7 @@ void MainWindow::ApplyTransmitFont()
     font.setFamily(s.FontName);
     if (s.FontSize > 0) font.setPointSize(s.FontSize);
     editHell->setFont(font);
+    editHell->SetTransmitFont({s.FontName, s.FontSize, s.FontBold, terminal.transmit.FontColour});
 }
 
 void MainWindow::SendMacroButton(int button)

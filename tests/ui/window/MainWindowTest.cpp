@@ -1,4 +1,5 @@
 #include "ui/dialogs/LoadFontDialog.h"
+#include "ui/controls/SentTextImage.h"
 #include "ui/controls/MacroButtonLayout.h"
 #include "ui/controls/MacroButtonPanel.h"
 #include "ui/window/MainWindow.h"
@@ -361,6 +362,10 @@ TEST_F(WindowFixture, CannedTextsGoToTheBuffer)
     window->EditHell()->FillSpecialCharacterMenu(popup);
     ASSERT_EQ(popup.actions().size(), 18);
     EXPECT_EQ(popup.actions()[5]->text(), QStringLiteral("Dog"));
+    // Each item shows its character in the transmit font, as it is sent.
+    const QImage dog = SentTextImage(QByteArray(1, 16), {QStringLiteral("FELDNARR")}, 1);
+    const QImage icon = popup.actions()[5]->icon().pixmap(dog.size() * 2).toImage();
+    EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32), dog.scaled(dog.size() * 2));
     popup.actions()[5]->trigger();
     EXPECT_EQ(Core().TransmitBuffer, QByteArray("X $C16 "));
 }
@@ -448,6 +453,53 @@ TEST(LoadFontDialog, OffersTheBuiltInFacesFirstAndPresetsTheCurrentFont)
 
     LoadFontDialog unknown({QStringLiteral("No Such Face"), 11, false});
     EXPECT_EQ(unknown.Choice().name, QStringLiteral("No Such Face"));  // kept, not silently replaced
+
+    LoadFontDialog ownSize({QStringLiteral("FELDNARR"), 0, false});
+    EXPECT_EQ(ownSize.Choice().size, 0);  // 0 is the built-in face's own size
+}
+
+// True when `part` appears pixel for pixel somewhere in `whole`.
+bool Contains(const QImage& whole, const QImage& part)
+{
+    const QImage w = whole.convertToFormat(QImage::Format_RGB32);
+    const QImage p = part.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y + p.height() <= w.height(); ++y)
+        for (int x = 0; x + p.width() <= w.width(); ++x)
+            if (w.copy(x, y, p.width(), p.height()) == p) return true;
+    return false;
+}
+
+TEST(LoadFontDialog, ThePreviewFollowsTheChoiceAndShowsTheTextAsSent)
+{
+    LoadFontDialog dialog({QStringLiteral("FELDNARR"), 11, false});
+    const QImage feldNarr = dialog.Preview()->pixmap().toImage();
+    EXPECT_TRUE(Contains(feldNarr, SentTextImage(QByteArrayLiteral("CQ DE"), {QStringLiteral("FELDNARR")}, 2)));
+    dialog.findChild<QComboBox*>()->setCurrentText(QStringLiteral("Feld7x7"));
+    const QImage small = dialog.Preview()->pixmap().toImage();
+    EXPECT_NE(small, feldNarr);
+    EXPECT_TRUE(Contains(small, SentTextImage(QByteArrayLiteral("CQ DE"), {QStringLiteral("Feld7x7")}, 2)));
+}
+
+TEST_F(WindowFixture, TheEntryLineDrawsABuiltInFaceFromItsGlyphs)
+{
+    for (const char* face : {"FELDNARR", "Feld7x7"}) {
+        Core().settings.FontName = QString::fromLatin1(face);
+        window->ApplyTransmitFont();
+        test::TypeText(window->EditHell(), QStringLiteral("hell \xC4"));
+        TransmitField* line = window->EditHell();
+        ASSERT_TRUE(line->DrawsBuiltinFace()) << face;
+        line->resize(400, line->minimumHeight());
+        const QImage shown = line->grab().toImage();
+        const QImage expected =
+            SentTextImage(QByteArrayLiteral("HELL \xC4"), {QString::fromLatin1(face), 11}, line->PixelScale());
+        EXPECT_GE(line->PixelScale(), 2) << face;  // readable: every glyph pixel at least 2 x 2
+        EXPECT_TRUE(Contains(shown, expected)) << face;
+        Core().SetTransmitBuffer({});
+        window->TransmitBufferChanged();
+    }
+    Core().settings.FontName = QStringLiteral("DejaVu Sans");
+    window->ApplyTransmitFont();
+    EXPECT_FALSE(window->EditHell()->DrawsBuiltinFace());
 }
 
 }  // namespace
