@@ -207,9 +207,10 @@ QWidget* TFormSetup::BuildPttPage()
     auto* program = new QGroupBox(QStringLiteral("RIDEVE / LOGGER options"));
     auto* programLayout = new QVBoxLayout(program);
     EditBRANOK = NamedEdit("EditBRANOK");
+    EditBRANOK->setMinimumWidth(220);  // wide enough to read a path
+    programLayout->addWidget(new QLabel(QStringLiteral("Program location")));
     auto* location = new QHBoxLayout;
-    location->addWidget(new QLabel(QStringLiteral("Program location")));
-    location->addWidget(EditBRANOK);
+    location->addWidget(EditBRANOK, 1);
     location->addWidget(BrowseButton("ButtonBrowseBRANOK", EditBRANOK));
     programLayout->addLayout(location);
     CheckBoxLoadBRANOK = NamedCheckBox("CheckBoxLoadBRANOK", "Load at startup");

@@ -21,6 +21,8 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <numeric>
+
 namespace vestra {
 
 namespace {
@@ -202,9 +204,20 @@ void MainWindow::BuildStatusBar()
     for (int i = 0; i < 5; ++i) {
         statusPanels[i] = new QLabel(this);
         statusPanels[i]->setAlignment(Qt::AlignCenter);
-        statusPanels[i]->setMinimumWidth(widths[i]);
+        // Fixed widths: a longer text is cut at its panel's edge (the tool
+        // tip holds it whole) and never pushes its neighbours; the last
+        // panel also takes what room is left.
+        if (i < 4)
+            statusPanels[i]->setFixedWidth(widths[i]);
+        else
+            statusPanels[i]->setMinimumWidth(widths[i]);
+        statusPanels[i]->setSizePolicy(i < 4 ? QSizePolicy::Fixed : QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(statusPanels[i], i == 4 ? 1 : 0);
     }
+    // The window gets no narrower than the panels with their gaps and the
+    // size grip, so none is drawn over another.
+    constexpr int gapsAndGrip = 60;
+    setMinimumWidth(std::accumulate(widths.begin(), widths.end(), gapsAndGrip));
 }
 
 void MainWindow::ApplyStartGeometry()
@@ -216,7 +229,10 @@ void MainWindow::ApplyStartGeometry()
         if (s.WindowWidth == 0) s.WindowWidth = DesignedWidth;
         if (s.WindowHeight == 0) s.WindowHeight = DesignedHeight;
     }
-    move(s.WindowLeft, s.WindowTop);
+    // A maximized window without a stored normal geometry returns to its
+    // designed place and size when the operator un-maximizes it.
+    const bool stored = s.WindowTop != 0 || s.WindowLeft != 0 || s.WindowWidth > 0 || s.WindowHeight > 0;
+    move(stored ? QPoint(s.WindowLeft, s.WindowTop) : QPoint(DesignedLeft, DesignedTop));
     resize(s.WindowWidth > 0 ? s.WindowWidth : DesignedWidth, s.WindowHeight > 0 ? s.WindowHeight : DesignedHeight);
     if (s.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }

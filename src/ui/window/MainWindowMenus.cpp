@@ -178,6 +178,7 @@ void MainWindow::MenuLoadPaletteClick()
 void MainWindow::MenuPreferencesClick()
 {
     RunPreferencesDialog(terminal, this);
+    slantDialog->SetFactor(terminal.settings.SlantCorrection);  // the dialog shows the factor in force
 }
 
 void MainWindow::MenuSendFileClick()

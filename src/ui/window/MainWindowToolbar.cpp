@@ -103,7 +103,10 @@ void MainWindow::SliderAgcReleaseChange(int position)
 void MainWindow::StatusChanged()
 {
     const StatusModel& s = terminal.Status();
-    for (int i = 0; i < 5; ++i) statusPanels[i]->setText(s.panels[i]);
+    for (int i = 0; i < 5; ++i) {
+        statusPanels[i]->setText(s.panels[i]);
+        statusPanels[i]->setToolTip(s.panels[i]);
+    }
     transmitStart->setEnabled(s.transmitStartEnabled);
     transmitStop->setEnabled(s.transmitStopEnabled);
     receiveStart->setEnabled(s.receiveStartEnabled);

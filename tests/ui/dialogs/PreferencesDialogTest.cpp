@@ -4,6 +4,7 @@
 #include "support/QApplicationEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -168,6 +169,17 @@ TEST_F(FormFixture, BrowseStartsFromTheBoxAndFillsIt)
         EXPECT_EQ(box->text(), QStringLiteral("/opt/tools/") + QString::fromLatin1(p.box));
     }
     EXPECT_EQ(BrowseStart(QStringLiteral("SNDVOL32")), qMakePair(QString(), QStringLiteral("SNDVOL32")));
+}
+
+TEST(PreferencesLayout, TheProgramLocationBoxShowsAPath)
+{
+    TFormSetup dialog;
+    dialog.show();
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QString path = QStringLiteral("/usr/local/bin/logger-ptt");
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("EditBRANOK"));
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(path));
 }
 
 }  // namespace

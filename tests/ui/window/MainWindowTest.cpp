@@ -25,6 +25,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -216,6 +217,52 @@ TEST_F(WindowFixture, PreferencesItemAndButtonOpenTheDialog)
     ToolButton(*window, "Preferences")->click();
     EXPECT_EQ(opened, 2);
     EXPECT_EQ(Item(*window, "&Preferences...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+}
+
+TEST_F(WindowFixture, StatusPanelsKeepTheirWidthsWhateverTheyShow)
+{
+    window->showNormal();
+    Core().OtherCall = QStringLiteral("DL1ABC/P");
+    Core().OtherName = QStringLiteral("MAXIMILIAN");
+    constexpr int widths[] = {70, 130, 145, 145};
+    for (int windowWidth : {900, 200}) {
+        window->resize(windowWidth, 400);
+        for (int mode = 0; mode < static_cast<int>(window->ModeActions().size()); ++mode) {
+            window->ModeActions()[mode]->trigger();
+            QApplication::processEvents();
+            const auto& panels = window->StatusPanels();
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(panels[i]->width(), widths[i]) << mode << " panel " << i;
+                EXPECT_LE(panels[i]->geometry().right(), panels[i + 1]->geometry().left()) << mode << " panel " << i;
+            }
+            EXPECT_GE(panels[4]->width(), 50) << mode;
+            EXPECT_LE(panels[4]->geometry().right(), window->statusBar()->width()) << mode;
+        }
+    }
+}
+
+TEST(WindowGeometry, UnMaximizingAFirstStartGoesToTheDesignedPlace)
+{
+    test::WindowPorts ports;
+    auto window = ports.OpenWindow();  // no settings file: maximized
+    EXPECT_TRUE(window->isMaximized());
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(window->pos(), QPoint(100, 100));
+    EXPECT_EQ(window->size(), QSize(623, 399));
+}
+
+TEST_F(WindowFixture, TheSlantDialogFollowsAFactorChangedInThePreferences)
+{
+    test::WhenModalShown<TFormSetup>([](TFormSetup* dialog) {
+        PreferencesValues values = dialog->Values();
+        values.slantCorrection = QStringLiteral("-150");
+        dialog->SetValues(values);
+        dialog->accept();
+    });
+    Item(*window, "&Preferences...")->trigger();
+    EXPECT_EQ(Core().settings.SlantCorrection, -150);
+    EXPECT_EQ(window->Slant()->findChild<QLineEdit*>(QStringLiteral("EditSlantFactor"))->text(), "-150");
+    EXPECT_EQ(Core().settings.SlantCorrection, -150);  // showing it applied the same factor
 }
 
 TEST(MacroButtonLayout, EqualButtonsOnePixelApartWhileTheyFit)
