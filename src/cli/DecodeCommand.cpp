@@ -1,3 +1,4 @@
+#include "core/settings/ProgramFolders.h"
 #include "core/terminal/Terminal.h"
 #include "cli/Commands.h"
 
@@ -189,7 +190,7 @@ int RunDecode(const QStringList& args)
 
     CollectingOperator op;
     Terminal terminal(TerminalPorts{&op, nullptr, nullptr});
-    terminal.SetProgramFolder(QCoreApplication::applicationDirPath());
+    terminal.SetProgramFolder(LocateProgramFolders(QCoreApplication::applicationDirPath()).data);
     Settings& s = terminal.settings;
     s.ComputerSpeed = 2;
     s.BigDisplay = !o.small;

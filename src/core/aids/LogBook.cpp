@@ -66,7 +66,7 @@ QByteArray WriteLogEntry(Terminal& terminal, const LogEntry& entry)
     const Clock& clock = terminal.Time();
     const QDateTime stamp = terminal.settings.UTCTimeLog ? clock.NowUtc() : clock.NowLocal();
     const QByteArray record = AdifRecord(entry, stamp);
-    if (!AppendToLogFile(terminal.ProgramFolder + QStringLiteral("hell.adi"), record)) {
+    if (!AppendToLogFile(terminal.UserFolder + QStringLiteral("hell.adi"), record)) {
         terminal.Operator().ShowMessage(QStringLiteral("Cannot write to log"), QStringLiteral("VESTRA Hellschreiber"),
                                         MessageIcon::Error);
         return {};

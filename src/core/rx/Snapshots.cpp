@@ -7,7 +7,7 @@ namespace vestra {
 bool Terminal::TakeSnapshot()
 {
     const QString name = QLocale::c().toString(Time().NowLocal(), QStringLiteral("dd-MMM-yy hh.mm.ss"));
-    const QString path = ProgramFolder + QStringLiteral("Snapshots/") + name + QStringLiteral(".bmp");
+    const QString path = UserFolder + QStringLiteral("Snapshots/") + name + QStringLiteral(".bmp");
     if (HellImage().save(path, "BMP")) return true;
     Operator().ShowMessage(QStringLiteral("Cannot save the snapshot ") + path +
                                QStringLiteral(" (does the folder Snapshots exist beside the program?)"),

@@ -1,6 +1,7 @@
 #include "ui/window/MainWindow.h"
 
 #include "ui/views/ImageView.h"
+#include "core/settings/ProgramFolders.h"
 #include "ui/controls/MacroButtonPanel.h"
 #include "ui/window/ProgramCommands.h"
 #include "core/text/TextEncoding.h"
@@ -61,7 +62,9 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     ConnectImages();
     slantDialog = new SlantDialog(this);
 
-    terminal.SetProgramFolder(programFolder);
+    const ProgramFolders folders = LocateProgramFolders(programFolder);
+    terminal.SetProgramFolder(folders.data);
+    terminal.SetUserFolders(folders.settings, folders.user);
     terminal.StartHellImage(DesignedWidth - WaterfallWidth, DesignedHeight);
     terminal.StartUp();
     StartLogWindow();
