@@ -41,6 +41,7 @@ info=$(dpkg-deb -I "$deb")
 for dep in libqt6widgets6 libqt6serialport6 libportaudio2 libsoxr0 libsndfile1 libfftw3-single3 qt6-qpa-plugins; do
     grep -q "Depends:.*$dep" <<<"$info" || fail "package does not depend on $dep"
 done
-dpkg-deb -c "$deb" | grep -q './usr/bin/vestra$' || fail "package lacks /usr/bin/vestra"
-dpkg-deb -c "$deb" | grep -q './usr/share/vestra/filters/' || fail "package lacks the filters"
+contents=$(dpkg-deb -c "$deb")
+grep -q './usr/bin/vestra$' <<<"$contents" || fail "package lacks /usr/bin/vestra"
+grep -q './usr/share/vestra/filters/' <<<"$contents" || fail "package lacks the filters"
 echo "install test passed"
