@@ -1,4 +1,5 @@
 #include "ui/dialogs/PreferencesDialog.h"
+#include "core/audio/SoundDeviceHint.h"
 
 #include "core/terminal/Terminal.h"
 
@@ -306,6 +307,10 @@ void TFormSetup::SetChoices(const PreferencesChoices& choices)
     ComboBoxInSoundCard->addItems(choices.captureDevices);
     ComboBoxOutSoundCard->clear();
     ComboBoxOutSoundCard->addItems(choices.playbackDevices);
+    // An empty list says why instead of showing nothing; no item is added,
+    // so nothing but "no selection" can be stored from it.
+    for (QComboBox* list : {ComboBoxInSoundCard, ComboBoxOutSoundCard})
+        list->setPlaceholderText(list->count() == 0 ? NoSoundDevicesHint() : QString());
     for (int n = 1; n <= 4; ++n) RadioGroupPTT->button(n)->setToolTip(choices.comDevices[n - 1]);
 }
 
