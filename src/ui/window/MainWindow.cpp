@@ -204,6 +204,11 @@ void MainWindow::ConnectImages()
 void MainWindow::BuildStatusBar()
 {
     constexpr std::array<int, 5> widths = {70, 130, 145, 145, 50};
+    // A slightly smaller face lets the clock ("Sun 13 Dec - 05:38:33 UTC")
+    // fit its 145 px.
+    QFont small = statusBar()->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    statusBar()->setFont(small);
     for (int i = 0; i < 5; ++i) {
         statusPanels[i] = new QLabel(this);
         statusPanels[i]->setAlignment(Qt::AlignCenter);

@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QLineEdit;
+class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -101,6 +102,7 @@ private:
     void BuildMacroMenu();
     void BuildToolsMenu();
     void BuildToolbar();
+    void ShowToolbarIcons(QToolBar* bar);
     void BuildStatusBar();
     void BuildLogPanel(QWidget* picture);
     void PlaceLogPanel();

@@ -219,6 +219,37 @@ TEST_F(WindowFixture, PreferencesItemAndButtonOpenTheDialog)
     EXPECT_EQ(Item(*window, "&Preferences...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
+TEST_F(WindowFixture, ToolbarButtonsShowTheirPicturesAndHints)
+{
+    const struct {
+        const char* text;
+        const char* hint;
+    } buttons[] = {
+        {"RX", "Start/Stop the receiver"},
+        {"Setup", "Preferences"},
+        {"In", "Set input volume"},
+        {"Out", "Set output volume"},
+        {"Zoom", "Small / Big letters display"},
+        {"DX", "DX mode (sends doubled columns)"},
+        {"Snap", "Takes a snapshots of the current display"},
+        {"Log", "Open / close logbook window"},
+    };
+    for (const auto& b : buttons) {
+        QToolButton* button = ToolButton(*window, b.hint);
+        ASSERT_NE(button, nullptr) << b.hint;
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.text));
+        const QImage picture = button->icon().pixmap(QSize(28, 28)).toImage();
+        ASSERT_FALSE(picture.isNull()) << b.text;
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) drawn += qAlpha(picture.pixel(x, y)) > 128;
+        EXPECT_GT(drawn, 40) << b.text;
+    }
+    EXPECT_FALSE(window->ButtonAgc()->icon().isNull());
+    // The pictures replace no key: the menus still carry the commands.
+    EXPECT_EQ(Item(*window, "Logbook window")->shortcut(), QKeySequence(Qt::Key_F11));
+}
+
 TEST_F(WindowFixture, StatusPanelsKeepTheirWidthsWhateverTheyShow)
 {
     window->showNormal();
@@ -236,6 +267,8 @@ TEST_F(WindowFixture, StatusPanelsKeepTheirWidthsWhateverTheyShow)
                 EXPECT_LE(panels[i]->geometry().right(), panels[i + 1]->geometry().left()) << mode << " panel " << i;
             }
             EXPECT_GE(panels[4]->width(), 50) << mode;
+            for (int i : {1, 3})  // the mode text and the clock fit their panels whole
+                EXPECT_LE(panels[i]->fontMetrics().horizontalAdvance(panels[i]->text()), widths[i]) << mode;
             EXPECT_LE(panels[4]->geometry().right(), window->statusBar()->width()) << mode;
         }
     }
