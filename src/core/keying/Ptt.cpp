@@ -44,7 +44,7 @@ void Ptt::RenewLease()
 
 QString Ptt::DevicePath(int n) const
 {
-    const QString link = terminal.ProgramFolder + QStringLiteral("COM%1").arg(n);
+    const QString link = terminal.UserFolder + QStringLiteral("COM%1").arg(n);
     const QFileInfo info(link);
     if (info.isSymLink() || info.exists()) return link;
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);

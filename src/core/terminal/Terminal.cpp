@@ -44,6 +44,13 @@ void Terminal::SetProgramFolder(const QString& folder)
     if (!ProgramFolder.endsWith(QLatin1Char('/')))
         ProgramFolder += QLatin1Char('/');
     SettingsFileName = ProgramFolder + QStringLiteral("vestra.ini");
+    UserFolder = ProgramFolder;
+}
+
+void Terminal::SetUserFolders(const QString& settingsFolder, const QString& userFolder)
+{
+    SettingsFileName = settingsFolder + QStringLiteral("vestra.ini");
+    UserFolder = userFolder;
 }
 
 void Terminal::LoadSettings()

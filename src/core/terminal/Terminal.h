@@ -45,10 +45,13 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     // ---- Program folder and settings file
-    QString ProgramFolder;  // folder of the executable, with a trailing "/"
+    QString ProgramFolder;  // folder of the executable, with a trailing "/"; the data
+    QString UserFolder;     // the operator's files (log, snapshots); ProgramFolder unless set
     QString SettingsFileName;
     Settings settings;
     void SetProgramFolder(const QString& folder);
+    // An installed copy: settings and the operator's files in folders of their own.
+    void SetUserFolders(const QString& settingsFolder, const QString& userFolder);
     void LoadSettings();   // register, load, bring into range, report problems
     bool SaveSettings();   // the only write of the file; reports a failure
     const TOptions& Options() const { return options; }

@@ -1,4 +1,5 @@
 #include "ui/dialogs/PreferencesDialog.h"
+#include "core/audio/SoundDeviceHint.h"
 
 #include "core/terminal/Terminal.h"
 
@@ -211,9 +212,10 @@ QWidget* TFormSetup::BuildPttPage()
     auto* program = new QGroupBox(QStringLiteral("RIDEVE / LOGGER options"));
     auto* programLayout = new QVBoxLayout(program);
     EditBRANOK = NamedEdit("EditBRANOK");
+    EditBRANOK->setMinimumWidth(220);  // wide enough to read a path
+    programLayout->addWidget(new QLabel(QStringLiteral("Program location")));
     auto* location = new QHBoxLayout;
-    location->addWidget(new QLabel(QStringLiteral("Program location")));
-    location->addWidget(EditBRANOK);
+    location->addWidget(EditBRANOK, 1);
     location->addWidget(BrowseButton("ButtonBrowseBRANOK", EditBRANOK));
     programLayout->addLayout(location);
     CheckBoxLoadBRANOK = NamedCheckBox("CheckBoxLoadBRANOK", "Load at startup");
@@ -360,6 +362,10 @@ void TFormSetup::SetChoices(const PreferencesChoices& choices)
     ComboBoxInSoundCard->addItems(choices.captureDevices);
     ComboBoxOutSoundCard->clear();
     ComboBoxOutSoundCard->addItems(choices.playbackDevices);
+    // An empty list says why instead of showing nothing; no item is added,
+    // so nothing but "no selection" can be stored from it.
+    for (QComboBox* list : {ComboBoxInSoundCard, ComboBoxOutSoundCard})
+        list->setPlaceholderText(list->count() == 0 ? NoSoundDevicesHint() : QString());
     for (int n = 1; n <= 4; ++n) RadioGroupPTT->button(n)->setToolTip(choices.comDevices[n - 1]);
 }
 

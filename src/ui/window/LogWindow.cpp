@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -62,6 +63,7 @@ TFormLog::TFormLog(Terminal& terminal, QWidget* parent) : QWidget(parent), termi
 TCampoMemo* TFormLog::AddField(const QString& label, QBoxLayout* row, int stretch)
 {
     auto* field = new TCampoMemo(this);
+    field->installEventFilter(this);
     field->setObjectName(QStringLiteral("Edit") + label);
     auto* caption = new QLabel(label, this);
     caption->setBuddy(field);
@@ -113,6 +115,40 @@ void TFormLog::Button2Click()
     for (TCampoMemo* field : {editQRZ, editName, editQTH, editComments}) field->clear();
     editQRZ->setFocus();
     buttonLog->setEnabled(true);
+}
+
+// Typed particulars that "New entry" would clear and that are not yet in
+// the log file.
+bool TFormLog::HasUnloggedQso() const
+{
+    if (!buttonLog->isEnabled()) return false;
+    for (const TCampoMemo* field : {editQRZ, editName, editQTH, editComments})
+        if (!field->text().isEmpty()) return true;
+    return false;
+}
+
+// Escape in a field closes the main window; a typed QSO is offered to the
+// log first, and Cancel keeps the window open.
+bool TFormLog::LetEscapeClose()
+{
+    if (!HasUnloggedQso()) return true;
+    switch (terminal.Operator().AskYesNoCancel(QStringLiteral("Log this QSO before closing?"), QStringLiteral("Log"))) {
+    case Answer::Yes:
+        ButtonLogClick();
+        return !buttonLog->isEnabled();  // a write that failed was reported; the window stays
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TFormLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        return !LetEscapeClose();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormLog::closeEvent(QCloseEvent* event)

@@ -41,8 +41,11 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool HasUnloggedQso() const;
+    bool LetEscapeClose();
     TCampoMemo* AddField(const QString& label, QBoxLayout* row, int stretch);
     void ConnectCurrentQso(TCampoMemo* field, QString Terminal::*text);
     // A call typed into an empty call field starts a QSO: with the rig's dial

@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QLineEdit;
+class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -105,9 +106,11 @@ private:
     void BuildMacroMenu();
     void BuildToolsMenu();
     void BuildToolbar();
+    void ShowToolbarIcons(QToolBar* bar);
     void BuildStatusBar();
     void BuildRigPanel();
-    void BuildLogPanel(QVBoxLayout* column);
+    void BuildLogPanel(QWidget* picture);
+    void PlaceLogPanel();
     void StartLogWindow();
     void ApplyStartGeometry();
     void StoreGeometry();

@@ -4,6 +4,8 @@
 #include "support/QApplicationEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -170,6 +172,35 @@ TEST_F(FormFixture, BrowseStartsFromTheBoxAndFillsIt)
         EXPECT_EQ(box->text(), QStringLiteral("/opt/tools/") + QString::fromLatin1(p.box));
     }
     EXPECT_EQ(BrowseStart(QStringLiteral("SNDVOL32")), qMakePair(QString(), QStringLiteral("SNDVOL32")));
+}
+
+TEST_F(FormFixture, EmptySoundCardListsSayWhatToCheck)
+{
+    choices.captureDevices.clear();
+    choices.playbackDevices.clear();
+    form.SetChoices(choices);
+    form.SetValues(EveryControlChanged());
+    for (const char* name : {"ComboBoxInSoundCard", "ComboBoxOutSoundCard"}) {
+        auto* list = form.findChild<QComboBox*>(QString::fromLatin1(name));
+        EXPECT_EQ(list->count(), 0) << name;
+        EXPECT_EQ(list->placeholderText(), "No sound devices found \u2014 is PulseAudio or PipeWire running?") << name;
+    }
+    EXPECT_EQ(form.Values().inSoundCard, -1);
+    EXPECT_EQ(form.Values().outSoundCard, -1);
+
+    form.SetChoices(PreferencesChoices{{QStringLiteral("Line in")}, {QStringLiteral("Speakers")}, {}});
+    EXPECT_TRUE(form.findChild<QComboBox*>(QStringLiteral("ComboBoxInSoundCard"))->placeholderText().isEmpty());
+}
+
+TEST(PreferencesLayout, TheProgramLocationBoxShowsAPath)
+{
+    TFormSetup dialog;
+    dialog.show();
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QString path = QStringLiteral("/usr/local/bin/logger-ptt");
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("EditBRANOK"));
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(path));
 }
 
 }  // namespace
