@@ -1,8 +1,9 @@
 # Two commands for a new machine: `make run` and `make test`.
 BUILD ?= build
 JOBS ?= $(shell nproc)
+PREFIX ?= /usr/local
 
-.PHONY: deps configure build run test test-sanitized fuzz bench clean
+.PHONY: deps configure build run test test-sanitized fuzz bench clean install package
 
 deps:
 	scripts/install-deps
@@ -46,6 +47,16 @@ fuzz: deps
 	        -timeout=20 -rss_limit_mb=2048 -artifact_prefix=$(BUILD)-fuzz/failures/$$t- \
 	        $(BUILD)-fuzz/corpus/$$t fuzz/corpus/$$t || exit 1; \
 	done
+
+# Installs into PREFIX (DESTDIR=... stages it elsewhere).
+install: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vestra vestra-cli
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the two programs and their data, in $(BUILD)/.
+package: configure
+	cmake --build $(BUILD) -j $(JOBS) --target vestra vestra-cli
+	cd $(BUILD) && cpack -G DEB
 
 # Every benchmark, end-to-end runs of vestra-cli included, as one table.
 bench: build

@@ -1,3 +1,4 @@
+#include "core/settings/ProgramFolders.h"
 #include "core/terminal/Terminal.h"
 #include "core/settings/SaveFile.h"
 #include "cli/CaptureInput.h"
@@ -181,7 +182,7 @@ public:
 // operator's messages.
 void SetUpReceiver(Terminal& terminal, const DecodeOptions& o, int slant)
 {
-    terminal.SetProgramFolder(QCoreApplication::applicationDirPath());
+    terminal.SetProgramFolder(LocateProgramFolders(QCoreApplication::applicationDirPath()).data);
     Settings& s = terminal.settings;
     s.ComputerSpeed = 2;
     s.BigDisplay = !o.small;

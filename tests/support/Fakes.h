@@ -31,12 +31,18 @@ public:
         questions.push_back({text, caption, MessageIcon::Question});
         return answer;
     }
+    Answer AskYesNoCancel(const QString& text, const QString& caption) override
+    {
+        questions.push_back({text, caption, MessageIcon::Question});
+        return threeWayAnswer;
+    }
     std::vector<ShownMessage> messages;
     std::vector<ShownMessage> questions;
     bool answer = true;
     // Tells whether the transmitter is keyed, as the operator would see it
     // when a message comes up.
     std::function<bool()> keyed;
+    Answer threeWayAnswer = Answer::Cancel;
 };
 
 class FakeClock : public Clock {

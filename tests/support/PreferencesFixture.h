@@ -81,6 +81,15 @@ inline PreferencesValues EveryControlChanged()
     v.cqString = QStringLiteral("CQ $QRZ");
     v.preamble = QStringLiteral("PRE");
     v.postamble = QStringLiteral("POST");
+    v.hamlibModel = QStringLiteral("1");
+    v.hamlibPort = QStringLiteral("/dev/ttyUSB0");
+    v.hamlibSpeed = QStringLiteral("38400");
+    v.udpAdifEnabled = true;
+    v.udpAdifHost = QStringLiteral("localhost");
+    v.udpAdifPort = QStringLiteral("2334");
+    v.wsjtxLogEnabled = true;
+    v.wsjtxLogHost = QStringLiteral("127.0.0.2");
+    v.wsjtxLogPort = QStringLiteral("2238");
     return v;
 }
 

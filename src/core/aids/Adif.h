@@ -17,15 +17,35 @@ struct LogEntry {
     QString comments;
 };
 
-// Written once at the top of a new log file.
-inline const QByteArray AdifHeader = QByteArrayLiteral("Created by VESTRA Hellschreiber\r\n<EOH>\r\n");
+// ADIF MODE and SUBMODE of the mode in use when a QSO is logged.
+struct AdifMode {
+    QString mode = QStringLiteral("HELL");
+    QString submode;  // empty: ADIF has none for it
+};
+
+// The first line of a new log file, before the header fields.
+inline const QByteArray AdifFirstLine = QByteArrayLiteral("Created by VESTRA Hellschreiber\r\n");
+inline const QString AdifVersion = QStringLiteral("3.1.4");
+inline const QString AdifProgramId = QStringLiteral("VESTRA Hellschreiber");
+
+// Written once at the top of a new log file: the first line, ADIF_VER,
+// PROGRAMID, PROGRAMVERSION and CREATED_TIMESTAMP (UTC), then <EOH>.
+QByteArray AdifFileHeader(const QDateTime& created);
 
 // "<NAME:len>value" with the value as UTF-8 and len its length in bytes;
 // nothing at all for an empty value.
 QByteArray AdifField(const QString& name, const QString& value);
 
-// One record, "<EOR>" and CR LF included; date and time are taken from
-// `stamp` as it stands (UTC or local is the caller's choice).
-QByteArray AdifRecord(const LogEntry& entry, const QDateTime& stamp);
+// One record, "<EOR>" and CR LF included. QSO_DATE and TIME_ON are the UTC
+// reading of `stamp`, as ADIF requires whatever zone the clock shows.
+QByteArray AdifRecord(const LogEntry& entry, const AdifMode& mode, const QDateTime& stamp);
+
+// The ADIF band ("20m", "70cm") holding a frequency in MHz; empty outside
+// every band.
+QString AdifBand(double megahertz);
+
+// The frequency field as loggers read it: a decimal comma becomes a point;
+// text that is no number stays as typed.
+QString AdifFrequency(const QString& typed);
 
 }  // namespace vestra

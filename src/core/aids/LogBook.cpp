@@ -1,6 +1,7 @@
 #include "core/aids/LogBook.h"
 
 #include "core/terminal/Terminal.h"
+#include "core/aids/AdifMode.h"
 #include "core/keying/CompanionBus.h"
 
 #include <QClipboard>
@@ -39,7 +40,7 @@ void BroadcastLogNotify(const QByteArray& record)
 
 }  // namespace
 
-bool AppendToLogFile(const QString& path, const QByteArray& record)
+bool AppendToLogFile(const QString& path, const QByteArray& header, const QByteArray& record)
 {
     QFile file(path);
     const bool existed = file.exists();
@@ -47,7 +48,7 @@ bool AppendToLogFile(const QString& path, const QByteArray& record)
     const QIODevice::OpenMode mode = existed ? QIODevice::ReadWrite : QIODevice::WriteOnly | QIODevice::NewOnly;
     if (!file.open(mode | QIODevice::Unbuffered)) return false;
     const qint64 oldSize = file.size();
-    const QByteArray bytes = existed ? record : AdifHeader + record;
+    const QByteArray bytes = existed ? record : header + record;
     if (file.seek(oldSize) && file.write(bytes) == bytes.size() && file.flush()) return true;
     // A short write (disk full, size limit) must not leave half a record.
     if (existed) {
@@ -63,10 +64,9 @@ bool AppendToLogFile(const QString& path, const QByteArray& record)
 QByteArray WriteLogEntry(Terminal& terminal, const LogEntry& entry)
 {
     if (entry.call.isEmpty()) return {};
-    const Clock& clock = terminal.Time();
-    const QDateTime stamp = terminal.settings.UTCTimeLog ? clock.NowUtc() : clock.NowLocal();
-    const QByteArray record = AdifRecord(entry, stamp);
-    if (!AppendToLogFile(terminal.ProgramFolder + QStringLiteral("hell.adi"), record)) {
+    const QDateTime stamp = terminal.Time().NowUtc();
+    const QByteArray record = AdifRecord(entry, AdifModeOf(terminal.OperatingMode, terminal.MeteorScatter), stamp);
+    if (!AppendToLogFile(terminal.UserFolder + QStringLiteral("hell.adi"), AdifFileHeader(stamp), record)) {
         terminal.Operator().ShowMessage(QStringLiteral("Cannot write to log"), QStringLiteral("VESTRA Hellschreiber"),
                                         MessageIcon::Error);
         return {};

@@ -9,15 +9,16 @@ namespace vestra {
 
 class Terminal;
 
-// Appends `record` to the log file at `path`, creating it with the header
+// Appends `record` to the log file at `path`, creating it with `header`
 // when it does not exist. On any failure the file is left as it was
 // (a new file is removed, an old one cut back to its former length) and
 // false is returned.
-bool AppendToLogFile(const QString& path, const QByteArray& record);
+bool AppendToLogFile(const QString& path, const QByteArray& header, const QByteArray& record);
 
-// "Log to file": with a call sign, builds the record stamped from one clock
-// reading (UTC when UTCTimeLog is on, local time otherwise) and appends it
-// to "hell.adi" in the program folder. Returns the record written; empty
+// "Log to file": with a call sign, builds the record with the mode in use,
+// stamped in UTC from one clock reading (whatever UTCTimeLog says: loggers
+// take ADIF dates and times as UTC), and appends it to "hell.adi" in the
+// program folder. Returns the record written; empty
 // when the call field is empty or the write failed (the operator is told).
 QByteArray WriteLogEntry(Terminal& terminal, const LogEntry& entry);
 

@@ -1,3 +1,4 @@
+#include "core/audio/SoundDeviceHint.h"
 #include "core/terminal/Terminal.h"
 #include "core/audio/StreamingCommon.h"
 
@@ -18,7 +19,7 @@ void Terminal::StartReceive()
 {
     if (ReceiveRunning || streaming.captureOpen) return;
     if (streaming.Capture().DeviceCount() < 1) {
-        ShowAudioMessage(Operator(), QStringLiteral("There are no recording devices!"));
+        ShowAudioMessage(Operator(), QStringLiteral("There are no recording devices!\n") + NoSoundDevicesHint());
         return;
     }
     if (!streaming.Capture().Open(settings.InSoundCard, streaming.CaptureEvents())) {

@@ -1,3 +1,4 @@
+#include "core/audio/SoundDeviceHint.h"
 #include "core/terminal/Terminal.h"
 #include "core/audio/StreamingCommon.h"
 
@@ -16,7 +17,7 @@ void Terminal::StartTransmit()
 {
     if (TransmitRunning || streaming.playbackOpen) return;
     if (streaming.Playback().DeviceCount() < 1) {
-        ShowAudioMessage(Operator(), QStringLiteral("There are no output devices!"));
+        ShowAudioMessage(Operator(), QStringLiteral("There are no output devices!\n") + NoSoundDevicesHint());
         return;
     }
     if (!streaming.Playback().Open(settings.OutSoundCard, streaming.PlaybackEvents())) {

@@ -1,4 +1,5 @@
 #include "core/audio/PortAudioDevice.h"
+#include "core/audio/QuietAudioBackends.h"
 
 #include "core/audio/FormatConverter.h"
 #include "core/audio/PlaybackGain.h"
@@ -120,7 +121,10 @@ using Kind = NotificationQueue::Kind;
 PortAudioDevice::PortAudioDevice(Direction direction) : direction(direction)
 {
     NotificationQueue::Instance();
-    if (portAudioUsers++ == 0) Pa_Initialize();
+    if (portAudioUsers++ == 0) {
+        QuietAudioBackends();
+        Pa_Initialize();
+    }
 }
 
 struct PortAudioDevice::CloseJob {

@@ -14,6 +14,11 @@ namespace {
 const QString KeyingMessage = QStringLiteral("RIDEVEFUNC");
 const QString PortCaption = QStringLiteral("COM Port");
 
+RigConfig HamlibConfig(const Settings& s)
+{
+    return {s.HamlibModel, s.HamlibPort, s.HamlibSpeed};
+}
+
 }  // namespace
 
 Ptt::Ptt(Terminal& terminal, SerialLines* lines) : terminal(terminal), lines(lines ? lines : &noLines)
@@ -39,7 +44,7 @@ void Ptt::RenewLease()
 
 QString Ptt::DevicePath(int n) const
 {
-    const QString link = terminal.ProgramFolder + QStringLiteral("COM%1").arg(n);
+    const QString link = terminal.UserFolder + QStringLiteral("COM%1").arg(n);
     const QFileInfo info(link);
     if (info.isSymLink() || info.exists()) return link;
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);
@@ -50,6 +55,7 @@ void Ptt::OpenPort()
     // The companion channel is a signal on the session bus; the name we own
     // there lets the companion see us go.
     if (CompanionRoute()) ClaimCompanionBusName();
+    if (HamlibRoute()) terminal.rig.Open(HamlibConfig(terminal.settings));
     if (!SerialRoute()) return;
     if (portOpen) {
         DriveLines(false);
@@ -70,6 +76,7 @@ void Ptt::ClosePort()
 {
     // Never leave the radio keyed behind a port or a program we let go of.
     if (keyed) KeyOff();
+    if (HamlibRoute()) terminal.rig.Close();
     if (SerialRoute() && portOpen) {
         lines->Close();
         portOpen = false;
@@ -82,6 +89,9 @@ void Ptt::KeyOn()
         SendCompanionSignal(KeyingMessage, 0, 1);
         keyed = true;
         lease.start();
+    } else if (HamlibRoute()) {
+        terminal.rig.SetPtt(true);
+        keyed = true;
     } else if (SerialRoute() && portOpen) {
         DriveLines(true);
         keyed = true;
@@ -93,6 +103,8 @@ void Ptt::KeyOff()
     lease.stop();
     if (CompanionRoute())
         SendCompanionSignal(KeyingMessage, 0, 0);
+    else if (HamlibRoute())
+        terminal.rig.SetPtt(false);
     else if (SerialRoute() && portOpen)
         DriveLines(false);
     keyed = false;

@@ -9,10 +9,8 @@ namespace vestra {
 
 class Terminal;
 
-// Transmitter keying: none, the DTR and RTS lines of a serial port, or the
-// companion program that owns the radio interface. Another route (a rig
-// control daemon, say) fits in as one more branch of OpenPort, ClosePort,
-// KeyOn and KeyOff.
+// Transmitter keying: none, the DTR and RTS lines of a serial port, the
+// companion program that owns the radio interface, or a rig through Hamlib.
 class Ptt {
 public:
     // Null lines stand for a machine without serial ports.
@@ -20,8 +18,9 @@ public:
     Ptt(const Ptt&) = delete;
     Ptt& operator=(const Ptt&) = delete;
 
-    // Keying route: 0 none, 1..4 COM1..COM4, 5 companion program.
+    // Keying route: 0 none, 1..4 COM1..COM4, 5 companion program, 6 Hamlib.
     int PttPort = 0;
+    static constexpr int HamlibPort = 6;
 
     void SetPort(int n);
     void OpenPort();
@@ -39,6 +38,7 @@ public:
 private:
     bool SerialRoute() const { return PttPort >= 1 && PttPort <= 4; }
     bool CompanionRoute() const { return PttPort == 5; }
+    bool HamlibRoute() const { return PttPort == HamlibPort; }
     QString PortName() const { return QStringLiteral("COM%1").arg(PttPort); }
     void DriveLines(bool high);
 

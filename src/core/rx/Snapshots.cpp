@@ -23,7 +23,7 @@ QString UnusedSnapshotPath(const QString& folder, const QString& name)
 
 bool Terminal::TakeSnapshot()
 {
-    const QString folder = ProgramFolder + QStringLiteral("Snapshots/");
+    const QString folder = UserFolder + QStringLiteral("Snapshots/");
     const QString name = QLocale::c().toString(Time().NowLocal(), QStringLiteral("dd-MMM-yy hh.mm.ss"));
     const QString path = UnusedSnapshotPath(folder, name);
     QSaveFile file(path);

@@ -24,7 +24,30 @@ int WaterfallItem(const Settings& s)
 }
 
 constexpr IntegerBox ApplyOrder[] = {IntegerBox::MinBuffer,     IntegerBox::CenterFreq,      IntegerBox::CWSpeedWPM,
-                                     IntegerBox::IdleCharacter, IntegerBox::SlantCorrection, IntegerBox::LineWrapping};
+                                     IntegerBox::IdleCharacter, IntegerBox::SlantCorrection, IntegerBox::LineWrapping,
+                                     IntegerBox::HamlibModel,   IntegerBox::HamlibSpeed,     IntegerBox::UdpAdifPort,
+                                     IntegerBox::WsjtxLogPort};
+
+struct Range {
+    int low, high;
+};
+
+// The boxes added for the station's other programs hold only values those
+// programs take; the original boxes take any whole number.
+Range BoxRange(IntegerBox box)
+{
+    switch (box) {
+        case IntegerBox::HamlibModel:
+            return {1, std::numeric_limits<int>::max()};
+        case IntegerBox::HamlibSpeed:
+            return {0, std::numeric_limits<int>::max()};
+        case IntegerBox::UdpAdifPort:
+        case IntegerBox::WsjtxLogPort:
+            return {1, 65535};
+        default:
+            return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+    }
+}
 
 }  // namespace
 
@@ -48,6 +71,9 @@ PreferencesValues ReadPreferences(const Terminal& terminal)
     v.branokProgram = s.BRANOKProgram;
     v.loadBranok = s.LoadBRANOK;
     v.closeBranok = s.CloseBRANOK;
+    v.hamlibModel = QString::number(s.HamlibModel);
+    v.hamlibPort = s.HamlibPort;
+    v.hamlibSpeed = QString::number(s.HamlibSpeed);
     v.inSoundCard = s.InSoundCard;
     v.outSoundCard = s.OutSoundCard;
     v.pskSmooth = s.PSKSmooth;
@@ -60,6 +86,12 @@ PreferencesValues ReadPreferences(const Terminal& terminal)
     v.cqString = s.CQString;
     v.preamble = s.Preamble;
     v.postamble = s.Postamble;
+    v.udpAdifEnabled = s.UdpAdifEnabled;
+    v.udpAdifHost = s.UdpAdifHost;
+    v.udpAdifPort = QString::number(s.UdpAdifPort);
+    v.wsjtxLogEnabled = s.WsjtxLogEnabled;
+    v.wsjtxLogHost = s.WsjtxLogHost;
+    v.wsjtxLogPort = QString::number(s.WsjtxLogPort);
     return v;
 }
 
@@ -115,14 +147,34 @@ QString IntegerBoxText(const PreferencesValues& values, IntegerBox box)
             return values.slantCorrection;
         case IntegerBox::LineWrapping:
             return values.lineWrapping;
+        case IntegerBox::HamlibModel:
+            return values.hamlibModel;
+        case IntegerBox::HamlibSpeed:
+            return values.hamlibSpeed;
+        case IntegerBox::UdpAdifPort:
+            return values.udpAdifPort;
+        case IntegerBox::WsjtxLogPort:
+            return values.wsjtxLogPort;
     }
     return {};
 }
 
+QString IntegerBoxProblem(const PreferencesValues& values, IntegerBox box)
+{
+    const QString text = IntegerBoxText(values, box);
+    if (!StrictInteger(text)) return QStringLiteral("'%1' is not a valid integer value").arg(text);
+    const Range range = BoxRange(box);
+    if (range.high == std::numeric_limits<int>::max())
+        return QStringLiteral("'%1' is out of range: at least %2").arg(text).arg(range.low);
+    return QStringLiteral("'%1' is out of range: %2 to %3").arg(text).arg(range.low).arg(range.high);
+}
+
 std::optional<IntegerBox> FirstInvalidInteger(const PreferencesValues& values)
 {
-    for (IntegerBox box : ApplyOrder)
-        if (!StrictInteger(IntegerBoxText(values, box))) return box;
+    for (IntegerBox box : ApplyOrder) {
+        const std::optional<int> value = StrictInteger(IntegerBoxText(values, box));
+        if (!value || *value < BoxRange(box).low || *value > BoxRange(box).high) return box;
+    }
     return std::nullopt;
 }
 
@@ -131,16 +183,19 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
     // Checked before anything changes: a bad box must not leave half the
     // preferences applied and the other half lost.
     if (const auto bad = FirstInvalidInteger(v)) {
-        terminal.Operator().ShowMessage(
-            QStringLiteral("'%1' is not a valid integer value").arg(IntegerBoxText(v, *bad)),
-            QStringLiteral("VESTRA Hellschreiber"), MessageIcon::Error);
+        terminal.Operator().ShowMessage(IntegerBoxProblem(v, *bad), QStringLiteral("VESTRA Hellschreiber"),
+                                        MessageIcon::Error);
         return false;
     }
     const auto integer = [&v](IntegerBox box) { return *StrictInteger(IntegerBoxText(v, box)); };
     Settings& s = terminal.settings;
 
     // The keying program is not started from here, whatever LoadBRANOK says.
+    // The rig is let go before its new address takes effect.
     terminal.ptt.ClosePort();
+    s.HamlibModel = integer(IntegerBox::HamlibModel);
+    s.HamlibPort = v.hamlibPort.trimmed();
+    s.HamlibSpeed = integer(IntegerBox::HamlibSpeed);
     s.PTTPort = v.pttPort;
     terminal.ptt.SetPort(s.PTTPort);
     terminal.ptt.OpenPort();
@@ -195,6 +250,13 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
 
     s.LineWrapping = integer(IntegerBox::LineWrapping);
     s.BeepPTT = v.beepPtt;
+
+    s.UdpAdifEnabled = v.udpAdifEnabled;
+    s.UdpAdifHost = v.udpAdifHost.trimmed();
+    s.UdpAdifPort = integer(IntegerBox::UdpAdifPort);
+    s.WsjtxLogEnabled = v.wsjtxLogEnabled;
+    s.WsjtxLogHost = v.wsjtxLogHost.trimmed();
+    s.WsjtxLogPort = integer(IntegerBox::WsjtxLogPort);
 
     terminal.View().LayoutMacroButtons();
     terminal.EditFreqChange();

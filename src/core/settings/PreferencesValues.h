@@ -26,11 +26,14 @@ struct PreferencesValues {
     bool forceUppercase = false;
     bool utcTimeLog = false;
     // "PTT"
-    int pttPort = 0;  // 0 None, 1..4 COM1..COM4, 5 external program
+    int pttPort = 0;  // 0 None, 1..4 COM1..COM4, 5 external program, 6 Hamlib
     bool beepPtt = false;
     QString branokProgram;
     bool loadBranok = false;
     bool closeBranok = false;
+    QString hamlibModel;
+    QString hamlibPort;
+    QString hamlibSpeed;
     int inSoundCard = 0;  // -1: no item selected
     int outSoundCard = 0;
     // "Modes"
@@ -45,6 +48,13 @@ struct PreferencesValues {
     QString cqString;
     QString preamble;
     QString postamble;
+    // "Logging"
+    bool udpAdifEnabled = false;
+    QString udpAdifHost;
+    QString udpAdifPort;
+    bool wsjtxLogEnabled = false;
+    QString wsjtxLogHost;
+    QString wsjtxLogPort;
 
     bool operator==(const PreferencesValues&) const = default;
 };
@@ -58,7 +68,18 @@ struct PreferencesChoices {
 };
 
 // The boxes read as whole numbers, in the order they are applied.
-enum class IntegerBox { MinBuffer, CenterFreq, CWSpeedWPM, IdleCharacter, SlantCorrection, LineWrapping };
+enum class IntegerBox {
+    MinBuffer,
+    CenterFreq,
+    CWSpeedWPM,
+    IdleCharacter,
+    SlantCorrection,
+    LineWrapping,
+    HamlibModel,
+    HamlibSpeed,
+    UdpAdifPort,
+    WsjtxLogPort
+};
 
 PreferencesValues ReadPreferences(const Terminal& terminal);
 PreferencesChoices ReadPreferenceChoices(Terminal& terminal);
@@ -67,9 +88,12 @@ PreferencesChoices ReadPreferenceChoices(Terminal& terminal);
 // front, a sign, decimal digits (or hex after "$" or "0x"), nothing after.
 std::optional<int> StrictInteger(const QString& text);
 
-// The first integer box, in apply order, whose text is not a whole number.
+// The first integer box, in apply order, whose text is not a whole number
+// or lies outside the box's range.
 std::optional<IntegerBox> FirstInvalidInteger(const PreferencesValues& values);
 QString IntegerBoxText(const PreferencesValues& values, IntegerBox box);
+// What is wrong with that box, as the operator is told.
+QString IntegerBoxProblem(const PreferencesValues& values, IntegerBox box);
 
 // Applies the values in the fixed order and re-runs what depends on them.
 // The integer boxes are checked first: with a bad one the operator is told

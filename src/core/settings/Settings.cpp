@@ -66,6 +66,15 @@ void RegisterSettings(TOptions& o, Settings& s)
     o.Add(QStringLiteral("Postamble"), otText, QStringLiteral("= $OTHER DE $QRZ PSE KN"), &s.Postamble);
     o.Add(QStringLiteral("AutoLevel"), otOnOff, QStringLiteral("on"), &s.AutoLevel);
     o.Add(QStringLiteral("AFC"), otOnOff, QStringLiteral("off"), &s.AFC);
+    o.Add(QStringLiteral("HamlibModel"), otInteger, QStringLiteral("2"), &s.HamlibModel);
+    o.Add(QStringLiteral("HamlibPort"), otText, QStringLiteral("localhost:4532"), &s.HamlibPort);
+    o.Add(QStringLiteral("HamlibSpeed"), otInteger, QStringLiteral("0"), &s.HamlibSpeed);
+    o.Add(QStringLiteral("UdpAdifEnabled"), otOnOff, QStringLiteral("off"), &s.UdpAdifEnabled);
+    o.Add(QStringLiteral("UdpAdifHost"), otText, QStringLiteral("127.0.0.1"), &s.UdpAdifHost);
+    o.Add(QStringLiteral("UdpAdifPort"), otInteger, QStringLiteral("2333"), &s.UdpAdifPort);
+    o.Add(QStringLiteral("WsjtxLogEnabled"), otOnOff, QStringLiteral("off"), &s.WsjtxLogEnabled);
+    o.Add(QStringLiteral("WsjtxLogHost"), otText, QStringLiteral("127.0.0.1"), &s.WsjtxLogHost);
+    o.Add(QStringLiteral("WsjtxLogPort"), otInteger, QStringLiteral("2237"), &s.WsjtxLogPort);
 }
 
 QStringList NormaliseLoadedSettings(Settings& s)
@@ -73,6 +82,9 @@ QStringList NormaliseLoadedSettings(Settings& s)
     // The PSK display smoothing divides 520; the preferences slider keeps it
     // within 10..40, and so does loading.
     s.PSKSmooth = std::clamp(s.PSKSmooth, 10, 40);
+    // A UDP port outside 1..65535 cannot be sent to: the default port again.
+    if (s.UdpAdifPort < 1 || s.UdpAdifPort > 65535) s.UdpAdifPort = 2333;
+    if (s.WsjtxLogPort < 1 || s.WsjtxLogPort > 65535) s.WsjtxLogPort = 2237;
     s.CWSpeedWPM = ClampCwSpeed(s.CWSpeedWPM);
     s.SlantCorrection = std::clamp(s.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
     // The tuning takes only frequencies above 100 and below 2700 Hz; one it

@@ -70,13 +70,23 @@ struct Settings {
     // Keys added after the original 77, appended so older files load as before.
     bool AutoLevel = true;  // the strip's level follows the received signal
     bool AFC = false;       // the tuning follows the received signal
+    int HamlibModel = 2;  // PTT route "Hamlib": rig model, 2 = a running rigctld
+    QString HamlibPort = QStringLiteral("localhost:4532");
+    int HamlibSpeed = 0;          // serial speed in baud, 0 = the model's default
+    bool UdpAdifEnabled = false;  // each logged record as plain ADIF over UDP
+    QString UdpAdifHost = QStringLiteral("127.0.0.1");
+    int UdpAdifPort = 2333;
+    bool WsjtxLogEnabled = false;  // each logged record as a "Logged ADIF" datagram
+    QString WsjtxLogHost = QStringLiteral("127.0.0.1");
+    int WsjtxLogPort = 2237;
 };
 
 // The slant correction factor's range, the slant dialog's own: beyond it a
 // sample is dropped or repeated too rarely to matter.
 constexpr int MaxSlantCorrection = 5000;
 
-// Registers the settings with the store, in file order.
+// Registers the settings with the store, in file order: the original 77,
+// then the keys added since.
 void RegisterSettings(TOptions& options, Settings& settings);
 
 // Values the rest of the program cannot work with are brought into range

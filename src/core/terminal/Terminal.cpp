@@ -29,6 +29,11 @@ Terminal::Terminal(const TerminalPorts& ports)
 {
     RegisterSettings(options, settings);
     transmit.playbackVolume = &streaming;
+    rig.onFailure = [this](const QString& reason) {
+        op->ShowMessage(QStringLiteral("Cannot reach the rig through Hamlib: ") + reason, QStringLiteral("Hamlib"),
+                        MessageIcon::Error);
+    };
+    rig.onReading = [this] { view->RigReadingChanged(); };
 }
 
 Terminal::~Terminal() = default;
@@ -39,6 +44,13 @@ void Terminal::SetProgramFolder(const QString& folder)
     if (!ProgramFolder.endsWith(QLatin1Char('/')))
         ProgramFolder += QLatin1Char('/');
     SettingsFileName = ProgramFolder + QStringLiteral("vestra.ini");
+    UserFolder = ProgramFolder;
+}
+
+void Terminal::SetUserFolders(const QString& settingsFolder, const QString& userFolder)
+{
+    SettingsFileName = settingsFolder + QStringLiteral("vestra.ini");
+    UserFolder = userFolder;
 }
 
 void Terminal::LoadSettings()

@@ -7,6 +7,8 @@
 #include "core/settings/Settings.h"
 #include "core/terminal/StatusModel.h"
 #include "core/terminal/ViewInterface.h"
+#include "core/aids/NetworkLoggers.h"
+#include "core/keying/HamlibRig.h"
 #include "core/keying/Ptt.h"
 #include "core/audio/Streaming.h"
 #include "core/rx/ReceiveChain.h"
@@ -43,10 +45,13 @@ public:
     Terminal& operator=(const Terminal&) = delete;
 
     // ---- Program folder and settings file
-    QString ProgramFolder;  // folder of the executable, with a trailing "/"
+    QString ProgramFolder;  // folder of the executable, with a trailing "/"; the data
+    QString UserFolder;     // the operator's files (log, snapshots); ProgramFolder unless set
     QString SettingsFileName;
     Settings settings;
     void SetProgramFolder(const QString& folder);
+    // An installed copy: settings and the operator's files in folders of their own.
+    void SetUserFolders(const QString& settingsFolder, const QString& userFolder);
     void LoadSettings();   // register, load, bring into range, report problems
     bool SaveSettings();   // the only write of the file; reports a failure
     const TOptions& Options() const { return options; }
@@ -134,6 +139,7 @@ public:
     bool SlowTypeColumn = false;
     bool DxMode = false;
     QString OtherCall, OtherName, OtherQth, RstReceived, RstSent;
+    NetworkLoggers networkLoggers{*this};  // logged records over UDP
     TransmitChain transmit;
     int NextTransmitChar();
     void EditHellKeyPress(char& key);
@@ -166,6 +172,7 @@ public:
     int CaptureBuffersQueued = 0;
     int PlaybackBuffersQueued = 0;
     Streaming streaming;
+    HamlibRig rig;  // PTT route 6, and the dial read-out while it is chosen
     Ptt ptt;
     void StartReceive();
     void StopReceive();

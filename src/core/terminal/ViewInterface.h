@@ -16,6 +16,7 @@ public:
     virtual void FocusTransmitField() {}
     virtual void Beep() {}
     virtual void LayoutMacroButtons() {}  // relabel and place the twelve macro buttons
+    virtual void RigReadingChanged() {}   // the rig's dial frequency or mode
 };
 
 }  // namespace vestra

@@ -48,6 +48,31 @@ std::map<unsigned char, ArtGlyph> ParseSheets(const std::vector<GlyphSheet>& she
     return art;
 }
 
+// Feld7x7 has no half rows, so its accents are one full row each, drawn
+// to stay apart from one another on the same letter.
+std::string SmallAccentArt(Accent accent)
+{
+    switch (accent) {
+        case Accent::Grave:
+            return "##.";
+        case Accent::Acute:
+            return ".##";
+        case Accent::Circumflex:
+            return ".#.";
+        case Accent::Tilde:
+            return "####";
+        case Accent::Ring:
+            return "###";
+        case Accent::Caron:
+            return "#.#";
+        case Accent::Cedilla:
+            return ".#";
+        case Accent::Diaeresis:
+            break;
+    }
+    return "#.#";
+}
+
 std::string AccentArt(Accent accent)
 {
     switch (accent) {
@@ -73,15 +98,18 @@ std::string AccentArt(Accent accent)
 
 // Puts the accent above the letter (row 0 over capitals, row 1 over small
 // letters) or the cedilla below it, both centred.
-ArtGlyph Compose(const ArtGlyph& base, unsigned char baseCode, Accent accent)
+ArtGlyph Compose(const ArtGlyph& base, unsigned char baseCode, Accent accent, bool small)
 {
-    std::string mark = AccentArt(accent);
+    std::string mark = small ? SmallAccentArt(accent) : AccentArt(accent);
     if (accent == Accent::Diaeresis) {
         const int w = std::max(base.width, 3);
         mark.assign(static_cast<size_t>(w), '.');
-        const bool wide = base.width == 5;
-        mark[wide ? 1 : 0] = '\'';
-        mark[static_cast<size_t>(wide ? 3 : w - 1)] = '\'';
+        // Wide letters: two dots over the inner strokes, or in Feld7x7 over
+        // the outer ones, clear of its tilde.
+        const bool wide = base.width == 5 && !small;
+        const char dot = small ? '#' : '\'';
+        mark[wide ? 1 : 0] = dot;
+        mark[static_cast<size_t>(wide ? 3 : w - 1)] = dot;
     }
     const int markWidth = static_cast<int>(mark.size());
     ArtGlyph glyph;
@@ -103,11 +131,11 @@ ArtGlyph Compose(const ArtGlyph& base, unsigned char baseCode, Accent accent)
     return glyph;
 }
 
-std::map<unsigned char, ArtGlyph> FeldNarrArt()
+std::map<unsigned char, ArtGlyph> FeldNarrArt(bool small)
 {
     auto art = ParseSheets(FeldNarrSheets());
     for (const AccentedLetter& letter : FeldNarrAccentedLetters())
-        art[letter.code] = Compose(art.at(letter.base), letter.base, letter.accent);
+        art[letter.code] = Compose(art.at(letter.base), letter.base, letter.accent, small);
     art.erase(DotlessI);
     return art;
 }
@@ -150,13 +178,14 @@ int InkInRow(const ArtGlyph& art, int r)
     return static_cast<int>(std::count_if(row.begin(), row.end(), [](char c) { return c != '.'; }));
 }
 
-// Six of the seven art rows, each as a two-row pixel from canvas row 1 on:
-// letters keep rows 1-6 (their accent row above capitals is dropped, their
-// baseline stays put); pictograms drop whichever outer row has less ink.
-BitmapGlyph RasteriseSmall(const ArtGlyph& art, unsigned char code)
+// Six of the seven art rows, each as a two-row pixel from canvas row 1 on.
+// A glyph drops whichever outer row has less ink, the top one when equal:
+// most letters keep rows 1-6 and their baseline; an accented capital has
+// no descender, so it keeps its accent and stands one row lower, its foot
+// in the descender row, rather than losing the accent.
+BitmapGlyph RasteriseSmall(const ArtGlyph& art)
 {
-    int first = 1;
-    if (code < 32 && InkInRow(art, 0) > InkInRow(art, ArtRows - 1)) first = 0;
+    const int first = InkInRow(art, 0) > InkInRow(art, ArtRows - 1) ? 0 : 1;
     BitmapGlyph glyph;
     glyph.Advance = art.width + 2 * LeftBearing;
     for (int j = 0; j < ArtRows - 1; ++j)
@@ -177,7 +206,7 @@ BitmapFont BuildFeldNarr()
     BitmapFont font;
     const BitmapGlyph fallback = Rasterise(DefaultArt());
     font.glyphs.fill(fallback);
-    for (const auto& [code, art] : FeldNarrArt()) {
+    for (const auto& [code, art] : FeldNarrArt(false)) {
         font.glyphs[code] = Rasterise(art);
         font.covered[code] = true;
     }
@@ -187,10 +216,10 @@ BitmapFont BuildFeldNarr()
 BitmapFont BuildFeld7x7()
 {
     BitmapFont font;
-    const BitmapGlyph fallback = RasteriseSmall(DefaultArt(), 0xFF);
+    const BitmapGlyph fallback = RasteriseSmall(DefaultArt());
     font.glyphs.fill(fallback);
-    for (const auto& [code, art] : FeldNarrArt()) {
-        font.glyphs[code] = RasteriseSmall(art, code);
+    for (const auto& [code, art] : FeldNarrArt(true)) {
+        font.glyphs[code] = RasteriseSmall(art);
         font.covered[code] = true;
     }
     return font;

@@ -45,6 +45,11 @@ void ActualFrequencyDialog::SetSideToneText(float hertz)
     editSideTone->setText(FormatGeneral(hertz));
 }
 
+void ActualFrequencyDialog::SetDialKilohertz(double kilohertz, bool lowerSideband)
+{
+    (lowerSideband ? editLsb : editUsb)->setText(FormatGeneral(kilohertz));
+}
+
 void ActualFrequencyDialog::ReadSideTone()
 {
     converter.SetSideToneHz(ReadAtof(editSideTone->text()));

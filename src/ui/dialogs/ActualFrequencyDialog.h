@@ -19,6 +19,9 @@ public:
     // Puts the audio centre frequency (Hz) into the Sidetone field, which
     // recomputes the dial readings from the actual frequency.
     void SetSideToneText(float hertz);
+    // Puts a dial reading (kHz) into the LSB or USB field, which computes
+    // the other two.
+    void SetDialKilohertz(double kilohertz, bool lowerSideband);
     const LsbUsbConverter& Values() const { return converter; }
 
 private:

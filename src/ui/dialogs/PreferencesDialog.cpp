@@ -1,4 +1,5 @@
 #include "ui/dialogs/PreferencesDialog.h"
+#include "core/audio/SoundDeviceHint.h"
 
 #include "core/terminal/Terminal.h"
 
@@ -119,6 +120,7 @@ TFormSetup::TFormSetup(QWidget* parent) : QDialog(parent)
     pages->addTab(BuildPttPage(), QStringLiteral("PTT"));
     pages->addTab(BuildModesPage(), QStringLiteral("Modes"));
     pages->addTab(BuildToolsPage(), QStringLiteral("Tools"));
+    pages->addTab(BuildLoggingPage(), QStringLiteral("Logging"));
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
     ok->setObjectName(QStringLiteral("OK"));
@@ -172,6 +174,8 @@ QWidget* TFormSetup::BuildGeneralPage()
     CheckBoxSlowType = NamedCheckBox("CheckBoxSlowType", "Detect slow typing");
     CheckBoxForceUppercase = NamedCheckBox("CheckBoxForceUppercase", "Force uppercase letters");
     CheckBoxUTCTimeLog = NamedCheckBox("CheckBoxUTCTimeLog", "UTC time in log ADIF file");
+    CheckBoxUTCTimeLog->setToolTip(
+        QStringLiteral("The log file's dates and times are UTC either way, as ADIF requires"));
     right->addRow(CheckBoxSlowType);
     right->addRow(CheckBoxForceUppercase);
     right->addRow(CheckBoxUTCTimeLog);
@@ -197,9 +201,10 @@ QWidget* TFormSetup::BuildPttPage()
     columns->addLayout(left);
     columns->addLayout(right);
 
-    RadioGroupPTT = RadioGroup(this, left, "RadioGroupPTT", "PTT control",
-                               {QStringLiteral("None"), QStringLiteral("COM1"), QStringLiteral("COM2"),
-                                QStringLiteral("COM3"), QStringLiteral("COM4"), QStringLiteral("RIDEVE / LOGGER")});
+    RadioGroupPTT =
+        RadioGroup(this, left, "RadioGroupPTT", "PTT control",
+                   {QStringLiteral("None"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3"),
+                    QStringLiteral("COM4"), QStringLiteral("RIDEVE / LOGGER"), QStringLiteral("Hamlib")});
     CheckBoxBeepPTT = NamedCheckBox("CheckBoxBeepPTT", "Beep on PTT off");
     left->addWidget(CheckBoxBeepPTT);
     left->addStretch();
@@ -207,9 +212,10 @@ QWidget* TFormSetup::BuildPttPage()
     auto* program = new QGroupBox(QStringLiteral("RIDEVE / LOGGER options"));
     auto* programLayout = new QVBoxLayout(program);
     EditBRANOK = NamedEdit("EditBRANOK");
+    EditBRANOK->setMinimumWidth(220);  // wide enough to read a path
+    programLayout->addWidget(new QLabel(QStringLiteral("Program location")));
     auto* location = new QHBoxLayout;
-    location->addWidget(new QLabel(QStringLiteral("Program location")));
-    location->addWidget(EditBRANOK);
+    location->addWidget(EditBRANOK, 1);
     location->addWidget(BrowseButton("ButtonBrowseBRANOK", EditBRANOK));
     programLayout->addLayout(location);
     CheckBoxLoadBRANOK = NamedCheckBox("CheckBoxLoadBRANOK", "Load at startup");
@@ -217,6 +223,7 @@ QWidget* TFormSetup::BuildPttPage()
     programLayout->addWidget(CheckBoxLoadBRANOK);
     programLayout->addWidget(CheckBoxCloseBRANOK);
     right->addWidget(program);
+    right->addWidget(BuildHamlibGroup());
 
     auto* soundcard = new QGroupBox(QStringLiteral("Soundcard"));
     auto* cards = new QFormLayout(soundcard);
@@ -299,12 +306,66 @@ QWidget* TFormSetup::BuildToolsPage()
     return page;
 }
 
+QWidget* TFormSetup::BuildHamlibGroup()
+{
+    auto* group = new QGroupBox(QStringLiteral("Hamlib options"));
+    auto* form = new QFormLayout(group);
+    EditHamlibModel = NamedEdit("EditHamlibModel");
+    EditHamlibModel->setToolTip(QStringLiteral("Hamlib rig model number (rigctl -l lists them); 2 is a running rigctld"));
+    EditHamlibPort = NamedEdit("EditHamlibPort");
+    EditHamlibPort->setToolTip(QStringLiteral("host:port of rigctld, or the rig's serial device"));
+    EditHamlibSpeed = NamedEdit("EditHamlibSpeed");
+    EditHamlibSpeed->setToolTip(QStringLiteral("Baud rate of the rig's serial port; 0 keeps the model's default"));
+    form->addRow(QStringLiteral("Rig model"), EditHamlibModel);
+    form->addRow(QStringLiteral("Port"), EditHamlibPort);
+    form->addRow(QStringLiteral("Serial speed"), EditHamlibSpeed);
+    return group;
+}
+
+QWidget* TFormSetup::BuildLoggingPage()
+{
+    auto* page = new QWidget;
+    auto* layout = new QVBoxLayout(page);
+    const struct {
+        QCheckBox*& check;
+        QLineEdit*& host;
+        QLineEdit*& port;
+        const char* title;
+        const char* checkName;
+        const char* hostName;
+        const char* portName;
+        const char* caption;
+    } targets[] = {
+        {CheckBoxUdpAdif, EditUdpAdifHost, EditUdpAdifPort, "ADIF record over UDP", "CheckBoxUdpAdif",
+         "EditUdpAdifHost", "EditUdpAdifPort", "Send each logged QSO as an ADIF record"},
+        {CheckBoxWsjtxLog, EditWsjtxLogHost, EditWsjtxLogPort, "\"Logged ADIF\" message over UDP", "CheckBoxWsjtxLog",
+         "EditWsjtxLogHost", "EditWsjtxLogPort", "Send each logged QSO as a \"Logged ADIF\" message"},
+    };
+    for (const auto& t : targets) {
+        auto* group = new QGroupBox(QString::fromLatin1(t.title));
+        auto* form = new QFormLayout(group);
+        t.check = NamedCheckBox(t.checkName, t.caption);
+        t.host = NamedEdit(t.hostName);
+        t.port = NamedEdit(t.portName);
+        form->addRow(t.check);
+        form->addRow(QStringLiteral("Host"), t.host);
+        form->addRow(QStringLiteral("Port"), t.port);
+        layout->addWidget(group);
+    }
+    layout->addStretch();
+    return page;
+}
+
 void TFormSetup::SetChoices(const PreferencesChoices& choices)
 {
     ComboBoxInSoundCard->clear();
     ComboBoxInSoundCard->addItems(choices.captureDevices);
     ComboBoxOutSoundCard->clear();
     ComboBoxOutSoundCard->addItems(choices.playbackDevices);
+    // An empty list says why instead of showing nothing; no item is added,
+    // so nothing but "no selection" can be stored from it.
+    for (QComboBox* list : {ComboBoxInSoundCard, ComboBoxOutSoundCard})
+        list->setPlaceholderText(list->count() == 0 ? NoSoundDevicesHint() : QString());
     for (int n = 1; n <= 4; ++n) RadioGroupPTT->button(n)->setToolTip(choices.comDevices[n - 1]);
 }
 
@@ -327,6 +388,9 @@ void TFormSetup::SetValues(const PreferencesValues& v)
     EditBRANOK->setText(v.branokProgram);
     CheckBoxLoadBRANOK->setChecked(v.loadBranok);
     CheckBoxCloseBRANOK->setChecked(v.closeBranok);
+    EditHamlibModel->setText(v.hamlibModel);
+    EditHamlibPort->setText(v.hamlibPort);
+    EditHamlibSpeed->setText(v.hamlibSpeed);
     // An index not in the list leaves the box without a selection (-1).
     ComboBoxInSoundCard->setCurrentIndex(v.inSoundCard);
     ComboBoxOutSoundCard->setCurrentIndex(v.outSoundCard);
@@ -340,6 +404,12 @@ void TFormSetup::SetValues(const PreferencesValues& v)
     EditCQString->setText(v.cqString);
     EditPreambleString->setText(v.preamble);
     EditPostambleString->setText(v.postamble);
+    CheckBoxUdpAdif->setChecked(v.udpAdifEnabled);
+    EditUdpAdifHost->setText(v.udpAdifHost);
+    EditUdpAdifPort->setText(v.udpAdifPort);
+    CheckBoxWsjtxLog->setChecked(v.wsjtxLogEnabled);
+    EditWsjtxLogHost->setText(v.wsjtxLogHost);
+    EditWsjtxLogPort->setText(v.wsjtxLogPort);
 }
 
 PreferencesValues TFormSetup::Values() const
@@ -361,6 +431,9 @@ PreferencesValues TFormSetup::Values() const
     v.branokProgram = EditBRANOK->text();
     v.loadBranok = CheckBoxLoadBRANOK->isChecked();
     v.closeBranok = CheckBoxCloseBRANOK->isChecked();
+    v.hamlibModel = EditHamlibModel->text();
+    v.hamlibPort = EditHamlibPort->text();
+    v.hamlibSpeed = EditHamlibSpeed->text();
     v.inSoundCard = ComboBoxInSoundCard->currentIndex();
     v.outSoundCard = ComboBoxOutSoundCard->currentIndex();
     v.pskSmooth = SliderPSKSmooth->value();
@@ -373,6 +446,12 @@ PreferencesValues TFormSetup::Values() const
     v.cqString = EditCQString->text();
     v.preamble = EditPreambleString->text();
     v.postamble = EditPostambleString->text();
+    v.udpAdifEnabled = CheckBoxUdpAdif->isChecked();
+    v.udpAdifHost = EditUdpAdifHost->text();
+    v.udpAdifPort = EditUdpAdifPort->text();
+    v.wsjtxLogEnabled = CheckBoxWsjtxLog->isChecked();
+    v.wsjtxLogHost = EditWsjtxLogHost->text();
+    v.wsjtxLogPort = EditWsjtxLogPort->text();
     return v;
 }
 
@@ -391,6 +470,14 @@ QLineEdit* TFormSetup::IntegerBoxEdit(IntegerBox box) const
             return EditSlantCorrection;
         case IntegerBox::LineWrapping:
             return EditLineWrapping;
+        case IntegerBox::HamlibModel:
+            return EditHamlibModel;
+        case IntegerBox::HamlibSpeed:
+            return EditHamlibSpeed;
+        case IntegerBox::UdpAdifPort:
+            return EditUdpAdifPort;
+        case IntegerBox::WsjtxLogPort:
+            return EditWsjtxLogPort;
     }
     return EditMinBuffer;
 }

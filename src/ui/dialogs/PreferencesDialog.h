@@ -21,7 +21,7 @@ class Terminal;
 // them on "OK"; true when they were applied.
 bool RunPreferencesDialog(Terminal& terminal, QWidget* parent);
 
-// The preferences window: four pages of controls and the shared "Browse"
+// The preferences window: five pages of controls and the shared "Browse"
 // handler. It knows values, not the terminal.
 class TFormSetup : public QDialog {
     Q_OBJECT
@@ -44,6 +44,8 @@ private:
     QWidget* BuildPttPage();
     QWidget* BuildModesPage();
     QWidget* BuildToolsPage();
+    QWidget* BuildLoggingPage();
+    QWidget* BuildHamlibGroup();
     QLineEdit* AddIntegerBox(QLineEdit*& box, const char* name);
     QPushButton* BrowseButton(const char* name, QLineEdit* box);
     QLineEdit* IntegerBoxEdit(IntegerBox box) const;
@@ -64,6 +66,9 @@ private:
     QLineEdit* EditBRANOK = nullptr;
     QCheckBox* CheckBoxLoadBRANOK = nullptr;
     QCheckBox* CheckBoxCloseBRANOK = nullptr;
+    QLineEdit* EditHamlibModel = nullptr;
+    QLineEdit* EditHamlibPort = nullptr;
+    QLineEdit* EditHamlibSpeed = nullptr;
     QComboBox* ComboBoxInSoundCard = nullptr;
     QComboBox* ComboBoxOutSoundCard = nullptr;
     QSlider* SliderPSKSmooth = nullptr;
@@ -76,6 +81,12 @@ private:
     QLineEdit* EditCQString = nullptr;
     QLineEdit* EditPreambleString = nullptr;
     QLineEdit* EditPostambleString = nullptr;
+    QCheckBox* CheckBoxUdpAdif = nullptr;
+    QLineEdit* EditUdpAdifHost = nullptr;
+    QLineEdit* EditUdpAdifPort = nullptr;
+    QCheckBox* CheckBoxWsjtxLog = nullptr;
+    QLineEdit* EditWsjtxLogHost = nullptr;
+    QLineEdit* EditWsjtxLogPort = nullptr;
     QList<QPair<QPushButton*, QLineEdit*>> browseBoxes;
     PreferencesValues shown;  // as last set, for radio groups left without a choice
 };

@@ -1,11 +1,13 @@
 #include "ui/window/LogWindow.h"
 
 #include "core/aids/LogBook.h"
+#include "core/aids/RigFrequency.h"
 #include "core/terminal/Terminal.h"
 #include "ui/controls/CampoMemo.h"
 
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -53,6 +55,7 @@ TFormLog::TFormLog(Terminal& terminal, QWidget* parent) : QWidget(parent), termi
     ConnectCurrentQso(editRSTReceived, &Terminal::RstReceived);
     // The clipboard always holds the call sign being typed.
     connect(editQRZ, &QLineEdit::textChanged, this, [this] { SetClipboardText(editQRZ->text()); });
+    connect(editQRZ, &QLineEdit::textChanged, this, &TFormLog::EditQRZChange);
     connect(buttonLog, &QPushButton::clicked, this, &TFormLog::ButtonLogClick);
     connect(button2, &QPushButton::clicked, this, &TFormLog::Button2Click);
 }
@@ -60,6 +63,7 @@ TFormLog::TFormLog(Terminal& terminal, QWidget* parent) : QWidget(parent), termi
 TCampoMemo* TFormLog::AddField(const QString& label, QBoxLayout* row, int stretch)
 {
     auto* field = new TCampoMemo(this);
+    field->installEventFilter(this);
     field->setObjectName(QStringLiteral("Edit") + label);
     auto* caption = new QLabel(label, this);
     caption->setBuddy(field);
@@ -78,6 +82,15 @@ void TFormLog::ConnectCurrentQso(TCampoMemo* field, QString Terminal::*text)
     });
 }
 
+void TFormLog::EditQRZChange(const QString& text)
+{
+    const bool starting = !inQso && !text.isEmpty();
+    inQso = !text.isEmpty();
+    if (!starting || !terminal.rig.Active()) return;
+    const QString frequency = LogFrequencyText(terminal.rig.Reading(), terminal.settings.Frequency);
+    if (!frequency.isEmpty()) editFrequency->setText(frequency);
+}
+
 LogEntry TFormLog::Entry() const
 {
     return {editQRZ->text(),     editName->text(),        editQTH->text(),     editFrequency->text(),
@@ -88,6 +101,7 @@ void TFormLog::ButtonLogClick()
 {
     const QByteArray record = WriteLogEntry(terminal, Entry());
     if (record.isEmpty()) return;
+    terminal.networkLoggers.Send(record);
     HandRecordToLoggers(record);
     buttonLog->setEnabled(false);
 }
@@ -101,6 +115,40 @@ void TFormLog::Button2Click()
     for (TCampoMemo* field : {editQRZ, editName, editQTH, editComments}) field->clear();
     editQRZ->setFocus();
     buttonLog->setEnabled(true);
+}
+
+// Typed particulars that "New entry" would clear and that are not yet in
+// the log file.
+bool TFormLog::HasUnloggedQso() const
+{
+    if (!buttonLog->isEnabled()) return false;
+    for (const TCampoMemo* field : {editQRZ, editName, editQTH, editComments})
+        if (!field->text().isEmpty()) return true;
+    return false;
+}
+
+// Escape in a field closes the main window; a typed QSO is offered to the
+// log first, and Cancel keeps the window open.
+bool TFormLog::LetEscapeClose()
+{
+    if (!HasUnloggedQso()) return true;
+    switch (terminal.Operator().AskYesNoCancel(QStringLiteral("Log this QSO before closing?"), QStringLiteral("Log"))) {
+    case Answer::Yes:
+        ButtonLogClick();
+        return !buttonLog->isEnabled();  // a write that failed was reported; the window stays
+    case Answer::No:
+        return true;
+    case Answer::Cancel:
+        break;
+    }
+    return false;
+}
+
+bool TFormLog::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        return !LetEscapeClose();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFormLog::closeEvent(QCloseEvent* event)

@@ -41,10 +41,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool HasUnloggedQso() const;
+    bool LetEscapeClose();
     TCampoMemo* AddField(const QString& label, QBoxLayout* row, int stretch);
     void ConnectCurrentQso(TCampoMemo* field, QString Terminal::*text);
+    // A call typed into an empty call field starts a QSO: with the rig's dial
+    // at hand the frequency field gets the frequency of the signal tuned.
+    void EditQRZChange(const QString& text);
 
     Terminal& terminal;
     TCampoMemo* editQRZ;
@@ -56,6 +62,7 @@ private:
     TCampoMemo* editComments;
     QPushButton* buttonLog;
     QPushButton* button2;
+    bool inQso = false;
 };
 
 }  // namespace vestra

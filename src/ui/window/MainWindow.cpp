@@ -1,6 +1,7 @@
 #include "ui/window/MainWindow.h"
 
 #include "ui/views/ImageView.h"
+#include "core/settings/ProgramFolders.h"
 #include "ui/controls/MacroButtonPanel.h"
 #include "ui/window/ProgramCommands.h"
 #include "core/text/TextEncoding.h"
@@ -20,6 +21,8 @@
 #include <QSplitter>
 #include <QStatusBar>
 #include <QVBoxLayout>
+
+#include <numeric>
 
 namespace vestra {
 
@@ -56,10 +59,13 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     BuildToolbar();
     BuildCentralArea();
     BuildStatusBar();
+    BuildRigPanel();
     ConnectImages();
     slantDialog = new SlantDialog(this);
 
-    terminal.SetProgramFolder(programFolder);
+    const ProgramFolders folders = LocateProgramFolders(programFolder);
+    terminal.SetProgramFolder(folders.data);
+    terminal.SetUserFolders(folders.settings, folders.user);
     terminal.StartHellImage(DesignedWidth - WaterfallWidth, DesignedHeight);
     terminal.StartUp();
     StartLogWindow();
@@ -108,7 +114,6 @@ void MainWindow::BuildCentralArea()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    BuildLogPanel(column);
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
@@ -118,6 +123,7 @@ void MainWindow::BuildCentralArea()
                                   [this] { return terminal.receive.waterfall.TakeChanges(); }, splitter);
     hellView->setMinimumWidth(20);
     waterfallView->setMinimumWidth(20);
+    BuildLogPanel(hellView);
     splitter->addWidget(hellView);
     splitter->addWidget(waterfallView);
     splitter->setStretchFactor(0, 1);
@@ -185,8 +191,10 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
 void MainWindow::ConnectImages()
 {
     // The pictures take their panels' sizes without being redrawn.
-    connect(hellView, &ImageView::Resized, this,
-            [this](QSize size) { terminal.SetHellImageSize(size.width(), size.height()); });
+    connect(hellView, &ImageView::Resized, this, [this](QSize size) {
+        terminal.SetHellImageSize(size.width(), size.height());
+        PlaceLogPanel();
+    });
     connect(waterfallView, &ImageView::Resized, this,
             [this](QSize size) { terminal.SetWaterfallImageSize(size.width(), size.height()); });
     connect(waterfallView, &ImageView::Pressed, this, [this](Qt::MouseButton button, QPoint position) {
@@ -200,10 +208,22 @@ void MainWindow::ConnectImages()
 void MainWindow::BuildStatusBar()
 {
     constexpr std::array<int, 5> widths = {70, 130, 145, 145, 50};
+    // A slightly smaller face lets the clock ("Sun 13 Dec - 05:38:33 UTC")
+    // fit its 145 px.
+    QFont small = statusBar()->font();
+    small.setPointSizeF(small.pointSizeF() * 0.85);
+    statusBar()->setFont(small);
     for (int i = 0; i < 5; ++i) {
         statusPanels[i] = new QLabel(this);
         statusPanels[i]->setAlignment(Qt::AlignCenter);
-        statusPanels[i]->setMinimumWidth(widths[i]);
+        // Fixed widths: a longer text is cut at its panel's edge (the tool
+        // tip holds it whole) and never pushes its neighbours; the last
+        // panel also takes what room is left.
+        if (i < 4)
+            statusPanels[i]->setFixedWidth(widths[i]);
+        else
+            statusPanels[i]->setMinimumWidth(widths[i]);
+        statusPanels[i]->setSizePolicy(i < 4 ? QSizePolicy::Fixed : QSizePolicy::Ignored, QSizePolicy::Preferred);
         statusBar()->addWidget(statusPanels[i], i == 4 ? 1 : 0);
     }
     inputLevel = new QLabel(this);
@@ -212,6 +232,10 @@ void MainWindow::BuildStatusBar()
     inputLevel->setMinimumWidth(110);
     inputLevel->setToolTip(QStringLiteral("Peak of the sound card input over the last second; red when it clips"));
     statusBar()->addPermanentWidget(inputLevel);
+    // The window gets no narrower than the panels with their gaps and the
+    // size grip, so none is drawn over another.
+    constexpr int gapsAndGrip = 60;
+    setMinimumWidth(std::accumulate(widths.begin(), widths.end(), gapsAndGrip));
 }
 
 void MainWindow::ApplyStartGeometry()
@@ -223,7 +247,10 @@ void MainWindow::ApplyStartGeometry()
         if (s.WindowWidth == 0) s.WindowWidth = DesignedWidth;
         if (s.WindowHeight == 0) s.WindowHeight = DesignedHeight;
     }
-    move(s.WindowLeft, s.WindowTop);
+    // A maximized window without a stored normal geometry returns to its
+    // designed place and size when the operator un-maximizes it.
+    const bool stored = s.WindowTop != 0 || s.WindowLeft != 0 || s.WindowWidth > 0 || s.WindowHeight > 0;
+    move(stored ? QPoint(s.WindowLeft, s.WindowTop) : QPoint(DesignedLeft, DesignedTop));
     resize(s.WindowWidth > 0 ? s.WindowWidth : DesignedWidth, s.WindowHeight > 0 ? s.WindowHeight : DesignedHeight);
     if (s.WindowMaximized) setWindowState(windowState() | Qt::WindowMaximized);
 }
@@ -264,6 +291,7 @@ void MainWindow::ApplyTransmitFont()
     font.setFamily(s.FontName);
     if (s.FontSize > 0) font.setPointSize(s.FontSize);
     editHell->setFont(font);
+    editHell->SetTransmitFont({s.FontName, s.FontSize, s.FontBold, terminal.transmit.FontColour});
 }
 
 void MainWindow::SendMacroButton(int button)

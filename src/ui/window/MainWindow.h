@@ -16,6 +16,7 @@ class QAction;
 class QLabel;
 class QMenu;
 class QLineEdit;
+class QToolBar;
 class QToolButton;
 class QVBoxLayout;
 
@@ -54,6 +55,7 @@ public:
     void FocusTransmitField() override;
     void Beep() override;
     void LayoutMacroButtons() override;
+    void RigReadingChanged() override;
 
     void ApplyTransmitFont();
 
@@ -69,6 +71,7 @@ public:
     const std::array<QAction*, 12>& MacroActions() const { return macroActions; }
     const std::array<QLabel*, 5>& StatusPanels() const { return statusPanels; }
     QLabel* InputLevel() const { return inputLevel; }
+    QLabel* RigPanel() const { return rigPanel; }
     ProgramCommands* Programs() const { return programCommands; }
     TFormLog* FormLog() const { return formLog; }
     QWidget* PanelLog() const { return panelLog; }
@@ -103,8 +106,11 @@ private:
     void BuildMacroMenu();
     void BuildToolsMenu();
     void BuildToolbar();
+    void ShowToolbarIcons(QToolBar* bar);
     void BuildStatusBar();
-    void BuildLogPanel(QVBoxLayout* column);
+    void BuildRigPanel();
+    void BuildLogPanel(QWidget* picture);
+    void PlaceLogPanel();
     void StartLogWindow();
     void ApplyStartGeometry();
     void StoreGeometry();
@@ -142,6 +148,7 @@ private:
     MacroButtonPanel* panelButtons = nullptr;
     QLineEdit* editFreq = nullptr;
     std::array<QLabel*, 5> statusPanels{};
+    QLabel* rigPanel = nullptr;  // the rig's dial while keying through Hamlib
     SlantDialog* slantDialog = nullptr;
     ProgramCommands* programCommands = nullptr;
     ActualFrequencyDialog* actualFrequencyDialog = nullptr;

@@ -1,6 +1,7 @@
 #include "ui/dialogs/ActualFrequencyDialog.h"
 #include "core/aids/Callbook.h"
 #include "core/aids/FmShift.h"
+#include "core/aids/RigFrequency.h"
 #include "ui/window/MainWindow.h"
 
 #include <QAction>
@@ -38,6 +39,10 @@ void MainWindow::AddFmShiftAndWhoIsItems(QMenu* tools)
 void MainWindow::MenuActualFrequencyClick()
 {
     actualFrequencyDialog->SetSideToneText(terminal.settings.Frequency);
+    // With the rig's dial at hand the calculator starts from it.
+    const RigReading& dial = terminal.rig.Reading();
+    if (terminal.rig.Active() && dial.valid)
+        actualFrequencyDialog->SetDialKilohertz(dial.dialHz / 1000, LowerSideband(dial.mode));
     actualFrequencyDialog->exec();
 }
 

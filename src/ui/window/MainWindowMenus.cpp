@@ -161,13 +161,14 @@ void MainWindow::BuildToolsMenu()
 void MainWindow::MenuLoadfontClick()
 {
     Settings& s = terminal.settings;
-    LoadFontDialog dialog({s.FontName, s.FontSize, s.FontBold}, this);
+    LoadFontDialog dialog({s.FontName, s.FontSize, s.FontBold, terminal.transmit.FontColour}, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const FontChoice choice = dialog.Choice();
     s.FontName = choice.name;
     s.FontSize = choice.size;
     s.FontBold = choice.bold;
     s.FontCharset = 0;  // Latin (ANSI) faces only
+    terminal.transmit.FontColour = choice.colour;  // not kept in the settings
     ApplyTransmitFont();
     terminal.RefreshStatus();
 }
@@ -185,6 +186,7 @@ void MainWindow::MenuLoadPaletteClick()
 void MainWindow::MenuPreferencesClick()
 {
     RunPreferencesDialog(terminal, this);
+    slantDialog->SetFactor(terminal.settings.SlantCorrection);  // the dialog shows the factor in force
 }
 
 void MainWindow::MenuSendFileClick()

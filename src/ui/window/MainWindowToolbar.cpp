@@ -1,4 +1,5 @@
 #include "ui/window/MainWindow.h"
+#include "ui/window/ToolbarIcons.h"
 #include "ui/window/ProgramCommands.h"
 #include "ui/controls/TransmitField.h"
 #include "ui/controls/Slider.h"
@@ -85,6 +86,26 @@ void MainWindow::BuildToolbar()
     row->addWidget(sliderAgcRelease);
     row->addWidget(new QLabel(QStringLiteral("Slow"), panelAgc));
     bar->addWidget(panelAgc);
+    ShowToolbarIcons(bar);
+}
+
+// Every button named by its text gets its picture; the text stays as the
+// button's accessible name, the hint as its tool tip, and the menus keep
+// their keys.
+void MainWindow::ShowToolbarIcons(QToolBar* bar)
+{
+    bar->setIconSize(QSize(28, 28));
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+        const QIcon icon = ToolbarIcon(button->text());
+        if (icon.isNull()) continue;
+        button->setIcon(icon);
+        button->setAccessibleName(button->text());
+        if (button == buttonAgc) {
+            button->setIconSize(QSize(20, 20));
+            button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        }
+    }
 }
 
 void MainWindow::ButtonStartRxClick()
@@ -115,7 +136,10 @@ void MainWindow::SliderAgcReleaseChange(int position)
 void MainWindow::StatusChanged()
 {
     const StatusModel& s = terminal.Status();
-    for (int i = 0; i < 5; ++i) statusPanels[i]->setText(s.panels[i]);
+    for (int i = 0; i < 5; ++i) {
+        statusPanels[i]->setText(s.panels[i]);
+        statusPanels[i]->setToolTip(s.panels[i]);
+    }
     transmitStart->setEnabled(s.transmitStartEnabled);
     transmitStop->setEnabled(s.transmitStopEnabled);
     receiveStart->setEnabled(s.receiveStartEnabled);
@@ -138,6 +162,7 @@ void MainWindow::StatusChanged()
     inputLevel->setStyleSheet(s.inputClipping ? QStringLiteral("color: white; background: #c00000;") : QString());
     editHell->SetUpperCase(s.upperCase);
     SyncCheckMarks();
+    RigReadingChanged();
 }
 
 // Check marks that mirror core flags of their own rather than the status.

@@ -36,4 +36,17 @@ bool MessageBoxOperator::AskYesNo(const QString& text, const QString& caption)
     return QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
 }
 
+Answer MessageBoxOperator::AskYesNoCancel(const QString& text, const QString& caption)
+{
+    switch (QMessageBox::question(parent, caption, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                                  QMessageBox::Cancel)) {
+    case QMessageBox::Yes:
+        return Answer::Yes;
+    case QMessageBox::No:
+        return Answer::No;
+    default:
+        return Answer::Cancel;
+    }
+}
+
 }  // namespace vestra

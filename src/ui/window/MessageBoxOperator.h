@@ -13,6 +13,7 @@ public:
     void SetParent(QWidget* widget) { parent = widget; }
     void ShowMessage(const QString& text, const QString& caption, MessageIcon icon) override;
     bool AskYesNo(const QString& text, const QString& caption) override;
+    Answer AskYesNoCancel(const QString& text, const QString& caption) override;
 
 private:
     QWidget* parent;

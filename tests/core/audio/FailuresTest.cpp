@@ -1,3 +1,4 @@
+#include "core/audio/SoundDeviceHint.h"
 #include "support/StreamingFixture.h"
 
 #include <functional>
@@ -36,8 +37,8 @@ TEST_P(Failures, ReportedWithEmptyCaptionAndWarningIcon)
     EXPECT_EQ(lines.high, t.PlaybackBuffersQueued > 0);
 }
 
-const QString noCapture = "There are no recording devices!";
-const QString noPlayback = "There are no output devices!";
+const QString noCapture = QStringLiteral("There are no recording devices!\n") + NoSoundDevicesHint();
+const QString noPlayback = QStringLiteral("There are no output devices!\n") + NoSoundDevicesHint();
 const QString cantOpen = "Can't open audio device";
 const QString preparing = "Error preparing audio buffer";
 const QString sending = "Error sending audio buffer to the device";

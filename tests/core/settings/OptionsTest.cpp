@@ -118,8 +118,28 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Settings& s) { EXPECT_EQ(s.SlantCorrection, 5000); }},
         LoadCase{"PskSmoothClampedLow", "PSKSmooth=0\r\n", [](const Settings& s) { EXPECT_EQ(s.PSKSmooth, 10); }},
         LoadCase{"PskSmoothClampedHigh", "PSKSmooth=99\r\n", [](const Settings& s) { EXPECT_EQ(s.PSKSmooth, 40); }},
+        LoadCase{"UdpPortsOutOfRangeGetTheirDefaults", "UdpAdifPort=0\r\nWsjtxLogPort=70000\r\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.UdpAdifPort, 2333);
+                     EXPECT_EQ(s.WsjtxLogPort, 2237);
+                 }},
+        LoadCase{"StationKeysAsStored",
+                 "PTTPort=6\r\nHamlibModel=1\r\nHamlibPort=/dev/ttyUSB0\r\nHamlibSpeed=38400\r\n"
+                 "UdpAdifEnabled=on\r\nUdpAdifPort=2334\r\nWsjtxLogEnabled=on\r\nWsjtxLogHost=127.0.0.2\r\n",
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.PTTPort, 6);
+                     EXPECT_EQ(s.HamlibModel, 1);
+                     EXPECT_EQ(s.HamlibPort, "/dev/ttyUSB0");
+                     EXPECT_EQ(s.HamlibSpeed, 38400);
+                     EXPECT_TRUE(s.UdpAdifEnabled && s.WsjtxLogEnabled);
+                     EXPECT_EQ(s.UdpAdifPort, 2334);
+                     EXPECT_EQ(s.WsjtxLogHost, "127.0.0.2");
+                 }},
         LoadCase{"Windows1252Line", "CallSign=\xC9\x41\r\n",
-                 [](const Settings& s) { EXPECT_EQ(s.CallSign, QString::fromUtf8("\xC3\x89" "A")); }}),
+                 [](const Settings& s) {
+                     EXPECT_EQ(s.CallSign, QString::fromUtf8("\xC3\x89"
+                                                             "A"));
+                 }}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsStore, FreshFileHoldsTheNonEmptyKeysInRegistrationOrder)
@@ -128,15 +148,18 @@ TEST(SettingsStore, FreshFileHoldsTheNonEmptyKeysInRegistrationOrder)
     const QByteArray file = f.Cycle(QByteArray());
     const QList<QByteArray> lines = file.split('\n');
     ASSERT_TRUE(file.endsWith("\r\n"));
-    EXPECT_EQ(lines.size() - 1, 50);  // 79 keys minus 24 button texts and 5 empty commands
+    // 77 keys minus 24 button texts and 5 empty commands, then the keys
+    // added since, after the original ones.
+    EXPECT_EQ(lines.size() - 1, 48 + 11);
     EXPECT_EQ(lines.first(), "BigDisplay=on\r");
     EXPECT_EQ(lines[6], "Frequency=1300\r");
     EXPECT_EQ(lines[47], "Postamble== $OTHER DE $QRZ PSE KN\r");
-    // Keys added later follow the original ones.
-    EXPECT_EQ(lines[48], "AutoLevel=on\r");
-    EXPECT_EQ(lines[49], "AFC=off\r");
-    for (const QByteArray& line : lines.mid(0, 50))
-        EXPECT_TRUE(line.endsWith('\r')) << line.constData();
+    EXPECT_EQ(lines.mid(48, 11).join('\n'),
+              "AutoLevel=on\r\nAFC=off\r\n"
+              "HamlibModel=2\r\nHamlibPort=localhost:4532\r\nHamlibSpeed=0\r\n"
+              "UdpAdifEnabled=off\r\nUdpAdifHost=127.0.0.1\r\nUdpAdifPort=2333\r\n"
+              "WsjtxLogEnabled=off\r\nWsjtxLogHost=127.0.0.1\r\nWsjtxLogPort=2237\r");
+    for (const QByteArray& line : lines.mid(0, 48 + 11)) EXPECT_TRUE(line.endsWith('\r')) << line.constData();
 }
 
 TEST(SettingsStore, SaveRewritesInPlaceAndKeepsForeignLines)

@@ -501,6 +501,52 @@ INSTANTIATE_TEST_SUITE_P(ClockErrors, SlantLoopback,
                          testing::Values(SlantCase{0.005, false}, SlantCase{-0.005, false}, SlantCase{0.005, true},
                                          SlantCase{-0.005, true}));
 
+// Every printable Windows-1252 character goes out as its own glyph, never
+// as the hollow box of an unknown one, and comes back on the strip.
+TEST(PrintableLoopback, EveryPrintableCharacterIsSentAndReceivedAsItsGlyph)
+{
+    QByteArray printable;
+    for (int c = 33; c <= 255; ++c)
+        if (c != '$' && c != '|' && c != 0x7F && c != 0x81 && c != 0x8D && c != 0x8F && c != 0x90 && c != 0x9D)
+            printable.append(static_cast<char>(c));  // "$" starts a macro, "|" is the tune carrier
+
+    GlyphRenderer renderer;
+    auto canvas = [&renderer](unsigned char c, const QString& face) {
+        std::vector<int> pixels;
+        const int width = renderer.Draw(c, TransmitFont{face});
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < Rows; ++y) pixels.push_back(renderer.Red(x, y));
+        return pixels;
+    };
+    for (const QString& face : {FeldNarrFaceName, Feld7x7FaceName}) {
+        const std::vector<int> box = canvas(0x81, face);
+        for (const char c : printable)
+            EXPECT_NE(canvas(static_cast<unsigned char>(c), face), box) << face.toStdString() << " " << int(uint8_t(c));
+    }
+
+    // The strip must show the sent glyphs clearly better than it would show
+    // the same number of hollow boxes.
+    const Case feld{"Feld", ModeFeld, MsSpeed::Disabled, 0.25, 100, 0.9};
+    for (qsizetype start = 0; start < printable.size(); start += 40) {
+        const QByteArray text = printable.mid(start, 40);
+        auto tx = NewStation(feld.mode, feld.speed);
+        auto rx = NewStation(feld.mode, feld.speed);
+        tx->terminal->settings.ForceUppercase = false;  // small letters go out as typed
+        Receive(*rx->terminal, Transmit(*tx->terminal, text), feld.level, 0);
+        const StripStream strip =
+            SingleStrip(*rx->terminal, 1, StripStepSamples(feld.mode, rx->terminal->SamplesPerPixel));
+        auto score = [&](const QByteArray& sent) {
+            const AirStream air = AirOf(feld, sent + ' ', tx->terminal->SamplesPerPixel);
+            const Match m = BestMatch(air, strip, InkThreshold, 3.0 * Rows * air.samplesPerStep);
+            return (m.ink + m.background) / 2;
+        };
+        const double glyphs = score(text);
+        const double boxes = score(QByteArray(text.size(), '\x81'));
+        EXPECT_GE(glyphs, 0.7) << "from character " << start;
+        EXPECT_GT(glyphs, boxes + 0.1) << "from character " << start;
+    }
+}
+
 // Runs of key-down (true) and key-up of a CW strip, in strip pixels, from
 // the first key-down to the last.
 std::vector<std::pair<bool, int>> KeyingRuns(const StripStream& strip)

@@ -4,6 +4,8 @@
 #include "support/QApplicationEnvironment.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -92,15 +94,17 @@ TEST_F(FormFixture, PagesCaptionsAndTooltips)
 {
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Preferences"));
     auto* pages = form.findChild<QTabWidget*>(QStringLiteral("PageControlSetup"));
-    ASSERT_EQ(pages->count(), 4);
+    ASSERT_EQ(pages->count(), 5);
     EXPECT_EQ(pages->tabText(0), QStringLiteral("General"));
     EXPECT_EQ(pages->tabText(1), QStringLiteral("PTT"));
     EXPECT_EQ(pages->tabText(2), QStringLiteral("Modes"));
     EXPECT_EQ(pages->tabText(3), QStringLiteral("Tools"));
+    EXPECT_EQ(pages->tabText(4), QStringLiteral("Logging"));
     auto* ptt = form.findChild<QGroupBox*>(QStringLiteral("RadioGroupPTT"));
     const auto items = ptt->findChildren<QAbstractButton*>();
-    ASSERT_EQ(items.size(), 6);
+    ASSERT_EQ(items.size(), 7);
     EXPECT_EQ(items[5]->text(), QStringLiteral("RIDEVE / LOGGER"));
+    EXPECT_EQ(items[6]->text(), QStringLiteral("Hamlib"));
     EXPECT_EQ(items[2]->text(), QStringLiteral("COM2"));
     EXPECT_EQ(items[2]->toolTip(), QStringLiteral("/opt/vestra/COM2"));
     EXPECT_EQ(items[4]->toolTip(), QStringLiteral("/dev/ttyS3"));
@@ -168,6 +172,35 @@ TEST_F(FormFixture, BrowseStartsFromTheBoxAndFillsIt)
         EXPECT_EQ(box->text(), QStringLiteral("/opt/tools/") + QString::fromLatin1(p.box));
     }
     EXPECT_EQ(BrowseStart(QStringLiteral("SNDVOL32")), qMakePair(QString(), QStringLiteral("SNDVOL32")));
+}
+
+TEST_F(FormFixture, EmptySoundCardListsSayWhatToCheck)
+{
+    choices.captureDevices.clear();
+    choices.playbackDevices.clear();
+    form.SetChoices(choices);
+    form.SetValues(EveryControlChanged());
+    for (const char* name : {"ComboBoxInSoundCard", "ComboBoxOutSoundCard"}) {
+        auto* list = form.findChild<QComboBox*>(QString::fromLatin1(name));
+        EXPECT_EQ(list->count(), 0) << name;
+        EXPECT_EQ(list->placeholderText(), "No sound devices found \u2014 is PulseAudio or PipeWire running?") << name;
+    }
+    EXPECT_EQ(form.Values().inSoundCard, -1);
+    EXPECT_EQ(form.Values().outSoundCard, -1);
+
+    form.SetChoices(PreferencesChoices{{QStringLiteral("Line in")}, {QStringLiteral("Speakers")}, {}});
+    EXPECT_TRUE(form.findChild<QComboBox*>(QStringLiteral("ComboBoxInSoundCard"))->placeholderText().isEmpty());
+}
+
+TEST(PreferencesLayout, TheProgramLocationBoxShowsAPath)
+{
+    TFormSetup dialog;
+    dialog.show();
+    dialog.findChild<QTabWidget*>()->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QString path = QStringLiteral("/usr/local/bin/logger-ptt");
+    auto* box = dialog.findChild<QLineEdit*>(QStringLiteral("EditBRANOK"));
+    EXPECT_GE(box->width(), box->fontMetrics().horizontalAdvance(path));
 }
 
 }  // namespace

@@ -181,6 +181,31 @@ TEST_F(PreferencesFixture, SlantFactorIsHeldWithinTheDialogRange)
     }
 }
 
+TEST_F(PreferencesFixture, StationBoxesOutsideWhatTheProgramsTakeAreReported)
+{
+    const struct {
+        QString PreferencesValues::*box;
+        const char* text;
+        const char* message;
+    } cases[] = {
+        {&PreferencesValues::hamlibModel, "0", "'0' is out of range: at least 1"},
+        {&PreferencesValues::hamlibSpeed, "-9600", "'-9600' is out of range: at least 0"},
+        {&PreferencesValues::udpAdifPort, "0", "'0' is out of range: 1 to 65535"},
+        {&PreferencesValues::wsjtxLogPort, "65536", "'65536' is out of range: 1 to 65535"},
+        {&PreferencesValues::udpAdifPort, "port", "'port' is not a valid integer value"},
+    };
+    const PreferencesValues before = ReadPreferences(t);
+    for (const auto& c : cases) {
+        op.messages.clear();
+        PreferencesValues v = EveryControlChanged();
+        v.*c.box = QString::fromLatin1(c.text);
+        EXPECT_FALSE(ApplyPreferences(t, v)) << c.text;
+        ASSERT_EQ(op.messages.size(), 1u);
+        EXPECT_EQ(op.messages[0].text, c.message);
+        EXPECT_EQ(ReadPreferences(t), before) << c.text;
+    }
+}
+
 TEST_F(PreferencesFixture, FirstBadBoxInApplyOrderIsNamed)
 {
     PreferencesValues v = ReadPreferences(t);

@@ -80,7 +80,7 @@ TEST_F(BusFixture, TheRecordGoesOutOnTheBusAndOnTheClipboardDuringTheSend)
     log.ButtonLog()->click();
     logger.Listen();
     const QString record =
-        QStringLiteral("<CALL:4>TEST<NAME:5>JOSÉ<MODE:4>HELL<QSO_DATE:8>20050307<TIME_ON:4>1432<EOR>\r\n");
+        QStringLiteral("<CALL:4>TEST<NAME:5>JOSÉ<MODE:4>HELL<QSO_DATE:8>20050307<TIME_ON:6>143200<EOR>\r\n");
     ASSERT_EQ(logger.notices.size(), 1u);
     EXPECT_EQ(logger.notices[0].first, 0);
     EXPECT_EQ(logger.notices[0].second, 0);

@@ -9,6 +9,8 @@
 #include "support/QApplicationEnvironment.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QImage>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -97,10 +99,9 @@ TEST_F(LogWindowFixture, LogToFileWritesOnceThenNewEntryKeepsFrequencyAndReports
     Log().EditRSTSent()->setText(QStringLiteral("599"));
     Log().EditComments()->setText(QStringLiteral("NOTE"));
     Log().ButtonLog()->click();
-    EXPECT_EQ(LogFile(),
-              "Created by VESTRA Hellschreiber\r\n<EOH>\r\n"
-              "<CALL:4>TEST<RST_SENT:3>599<FREQ:7>14.0735<MODE:4>HELL<QSO_DATE:8>20050307"
-              "<TIME_ON:4>1432<COMMENT:4>NOTE<EOR>\r\n");
+    EXPECT_EQ(LogFile(), AdifFileHeader(clock.now) +
+                             "<CALL:4>TEST<RST_SENT:3>599<FREQ:7>14.0735<BAND:3>20m<MODE:4>HELL<QSO_DATE:8>20050307"
+                             "<TIME_ON:6>143210<COMMENT:4>NOTE<EOR>\r\n");
     EXPECT_FALSE(Log().ButtonLog()->isEnabled());
 
     // Written: cleared without a question.
@@ -150,7 +151,7 @@ TEST_F(LogWindowFixture, AFailedWriteIsReportedAndCanBeRetried)
 
     QDir(folder.path()).rmdir(QStringLiteral("hell.adi"));
     Log().ButtonLog()->click();
-    EXPECT_TRUE(LogFile().endsWith("<TIME_ON:4>1432<EOR>\r\n"));
+    EXPECT_TRUE(LogFile().endsWith("<TIME_ON:6>143210<EOR>\r\n"));
     EXPECT_FALSE(Log().ButtonLog()->isEnabled());
 }
 
@@ -208,6 +209,76 @@ TEST_F(LogWindowFixture, EnterWalksTheFieldsInFormOrderAndEscapeClosesTheMainWin
 
     test::PressKey(Log().EditName(), Qt::Key_Escape);
     EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(LogWindowFixture, EscapeWithATypedUnloggedQsoAsksFirst)
+{
+    struct EscapeCase {
+        Answer answer;
+        bool closes;
+        bool logged;
+    };
+    const EscapeCase cases[] = {
+        {Answer::Yes, true, true},
+        {Answer::No, true, false},
+        {Answer::Cancel, false, false},
+    };
+    for (const EscapeCase& c : cases) {
+        QFile::remove(folder.filePath(QStringLiteral("hell.adi")));
+        Start();
+        window->show();
+        ButtonLog()->click();
+        test::TypeText(Log().EditQRZ(), QStringLiteral("dl1abc"));
+        op.questions.clear();
+        op.threeWayAnswer = c.answer;
+        test::PressKey(Log().EditName(), Qt::Key_Escape);
+        ASSERT_EQ(op.questions.size(), 1u) << int(c.answer);
+        EXPECT_EQ(op.questions[0].text, "Log this QSO before closing?");
+        EXPECT_EQ(!window->isVisible(), c.closes) << int(c.answer);
+        EXPECT_EQ(LogFile().contains("DL1ABC"), c.logged) << int(c.answer);
+    }
+
+    // A logged QSO, or none typed, closes without a question.
+    for (bool logFirst : {true, false}) {
+        Start();
+        window->show();
+        ButtonLog()->click();
+        if (logFirst) {
+            test::TypeText(Log().EditQRZ(), QStringLiteral("dl1abc"));
+            Log().ButtonLog()->click();
+        }
+        op.questions.clear();
+        test::PressKey(Log().EditQTH(), Qt::Key_Escape);
+        EXPECT_TRUE(op.questions.empty()) << logFirst;
+        EXPECT_FALSE(window->isVisible()) << logFirst;
+    }
+}
+
+TEST_F(LogWindowFixture, TogglingThePanelLeavesTheNewestReceivedLinesIntact)
+{
+    window->show();
+    QApplication::processEvents();
+    // A received line of full black at the bottom of the picture.
+    for (int i = 0; i < 14 * 40; ++i) Core().PaintPixel(255);
+    const QImage before = Core().HellImage().copy();
+    const int height = before.height();
+    ASSERT_GT(height, 60);
+    const QImage bottomBefore = before.copy(0, height - 30, before.width(), 30);
+    ASSERT_NE(bottomBefore.pixel(10, 29), qRgb(255, 255, 255));
+
+    for (int toggle = 0; toggle < 2; ++toggle) {
+        ButtonLog()->click();
+        QApplication::processEvents();
+        EXPECT_EQ(Core().HellImage().size(), before.size()) << toggle;
+        const QImage& now = Core().HellImage();
+        EXPECT_EQ(now.copy(0, height - 30, now.width(), 30), bottomBefore) << toggle;
+    }
+    // While shown, the panel lies over the top of the picture, clear of its bottom lines.
+    ButtonLog()->click();
+    QApplication::processEvents();
+    const QRect panel = window->PanelLog()->geometry();
+    EXPECT_EQ(panel.top(), 0);
+    EXPECT_LT(panel.bottom(), height - 30);
 }
 
 TEST_F(LogWindowFixture, AStoredLogStateShowsThePanelAtStart)

@@ -1,4 +1,5 @@
 #include "ui/dialogs/LoadFontDialog.h"
+#include "ui/controls/SentTextImage.h"
 #include "ui/controls/MacroButtonLayout.h"
 #include "ui/controls/MacroButtonPanel.h"
 #include "ui/window/MainWindow.h"
@@ -24,6 +25,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QToolButton>
@@ -231,6 +233,85 @@ TEST_F(WindowFixture, PreferencesItemAndButtonOpenTheDialog)
     EXPECT_EQ(Item(*window, "&Preferences...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 }
 
+TEST_F(WindowFixture, ToolbarButtonsShowTheirPicturesAndHints)
+{
+    const struct {
+        const char* text;
+        const char* hint;
+    } buttons[] = {
+        {"RX", "Start/Stop the receiver"},
+        {"Setup", "Preferences"},
+        {"In", "Set input volume"},
+        {"Out", "Set output volume"},
+        {"Zoom", "Small / Big letters display"},
+        {"DX", "DX mode (sends doubled columns)"},
+        {"Snap", "Takes a snapshots of the current display"},
+        {"Log", "Open / close logbook window"},
+    };
+    for (const auto& b : buttons) {
+        QToolButton* button = ToolButton(*window, b.hint);
+        ASSERT_NE(button, nullptr) << b.hint;
+        EXPECT_EQ(button->text(), QString::fromLatin1(b.text));
+        const QImage picture = button->icon().pixmap(QSize(28, 28)).toImage();
+        ASSERT_FALSE(picture.isNull()) << b.text;
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) drawn += qAlpha(picture.pixel(x, y)) > 128;
+        EXPECT_GT(drawn, 40) << b.text;
+    }
+    EXPECT_FALSE(window->ButtonAgc()->icon().isNull());
+    // The pictures replace no key: the menus still carry the commands.
+    EXPECT_EQ(Item(*window, "Logbook window")->shortcut(), QKeySequence(Qt::Key_F11));
+}
+
+TEST_F(WindowFixture, StatusPanelsKeepTheirWidthsWhateverTheyShow)
+{
+    window->showNormal();
+    Core().OtherCall = QStringLiteral("DL1ABC/P");
+    Core().OtherName = QStringLiteral("MAXIMILIAN");
+    constexpr int widths[] = {70, 130, 145, 145};
+    for (int windowWidth : {900, 200}) {
+        window->resize(windowWidth, 400);
+        for (int mode = 0; mode < static_cast<int>(window->ModeActions().size()); ++mode) {
+            window->ModeActions()[mode]->trigger();
+            QApplication::processEvents();
+            const auto& panels = window->StatusPanels();
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_EQ(panels[i]->width(), widths[i]) << mode << " panel " << i;
+                EXPECT_LE(panels[i]->geometry().right(), panels[i + 1]->geometry().left()) << mode << " panel " << i;
+            }
+            EXPECT_GE(panels[4]->width(), 50) << mode;
+            for (int i : {1, 3})  // the mode text and the clock fit their panels whole
+                EXPECT_LE(panels[i]->fontMetrics().horizontalAdvance(panels[i]->text()), widths[i]) << mode;
+            EXPECT_LE(panels[4]->geometry().right(), window->statusBar()->width()) << mode;
+        }
+    }
+}
+
+TEST(WindowGeometry, UnMaximizingAFirstStartGoesToTheDesignedPlace)
+{
+    test::WindowPorts ports;
+    auto window = ports.OpenWindow();  // no settings file: maximized
+    EXPECT_TRUE(window->isMaximized());
+    window->setWindowState(Qt::WindowNoState);
+    EXPECT_EQ(window->pos(), QPoint(100, 100));
+    EXPECT_EQ(window->size(), QSize(623, 399));
+}
+
+TEST_F(WindowFixture, TheSlantDialogFollowsAFactorChangedInThePreferences)
+{
+    test::WhenModalShown<TFormSetup>([](TFormSetup* dialog) {
+        PreferencesValues values = dialog->Values();
+        values.slantCorrection = QStringLiteral("-150");
+        dialog->SetValues(values);
+        dialog->accept();
+    });
+    Item(*window, "&Preferences...")->trigger();
+    EXPECT_EQ(Core().settings.SlantCorrection, -150);
+    EXPECT_EQ(window->Slant()->findChild<QLineEdit*>(QStringLiteral("EditSlantFactor"))->text(), "-150");
+    EXPECT_EQ(Core().settings.SlantCorrection, -150);  // showing it applied the same factor
+}
+
 TEST(MacroButtonLayout, EqualButtonsOnePixelApartWhileTheyFit)
 {
     const struct {
@@ -421,6 +502,10 @@ TEST_F(WindowFixture, CannedTextsGoToTheBuffer)
     window->EditHell()->FillSpecialCharacterMenu(popup);
     ASSERT_EQ(popup.actions().size(), 18);
     EXPECT_EQ(popup.actions()[5]->text(), QStringLiteral("Dog"));
+    // Each item shows its character in the transmit font, as it is sent.
+    const QImage dog = SentTextImage(QByteArray(1, 16), {QStringLiteral("FELDNARR")}, 1);
+    const QImage icon = popup.actions()[5]->icon().pixmap(dog.size() * 2).toImage();
+    EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32), dog.scaled(dog.size() * 2));
     popup.actions()[5]->trigger();
     EXPECT_EQ(Core().TransmitBuffer, QByteArray("X $C16 "));
 }
@@ -508,6 +593,53 @@ TEST(LoadFontDialog, OffersTheBuiltInFacesFirstAndPresetsTheCurrentFont)
 
     LoadFontDialog unknown({QStringLiteral("No Such Face"), 11, false});
     EXPECT_EQ(unknown.Choice().name, QStringLiteral("No Such Face"));  // kept, not silently replaced
+
+    LoadFontDialog ownSize({QStringLiteral("FELDNARR"), 0, false});
+    EXPECT_EQ(ownSize.Choice().size, 0);  // 0 is the built-in face's own size
+}
+
+// True when `part` appears pixel for pixel somewhere in `whole`.
+bool Contains(const QImage& whole, const QImage& part)
+{
+    const QImage w = whole.convertToFormat(QImage::Format_RGB32);
+    const QImage p = part.convertToFormat(QImage::Format_RGB32);
+    for (int y = 0; y + p.height() <= w.height(); ++y)
+        for (int x = 0; x + p.width() <= w.width(); ++x)
+            if (w.copy(x, y, p.width(), p.height()) == p) return true;
+    return false;
+}
+
+TEST(LoadFontDialog, ThePreviewFollowsTheChoiceAndShowsTheTextAsSent)
+{
+    LoadFontDialog dialog({QStringLiteral("FELDNARR"), 11, false});
+    const QImage feldNarr = dialog.Preview()->pixmap().toImage();
+    EXPECT_TRUE(Contains(feldNarr, SentTextImage(QByteArrayLiteral("CQ DE"), {QStringLiteral("FELDNARR")}, 2)));
+    dialog.findChild<QComboBox*>()->setCurrentText(QStringLiteral("Feld7x7"));
+    const QImage small = dialog.Preview()->pixmap().toImage();
+    EXPECT_NE(small, feldNarr);
+    EXPECT_TRUE(Contains(small, SentTextImage(QByteArrayLiteral("CQ DE"), {QStringLiteral("Feld7x7")}, 2)));
+}
+
+TEST_F(WindowFixture, TheEntryLineDrawsABuiltInFaceFromItsGlyphs)
+{
+    for (const char* face : {"FELDNARR", "Feld7x7"}) {
+        Core().settings.FontName = QString::fromLatin1(face);
+        window->ApplyTransmitFont();
+        test::TypeText(window->EditHell(), QStringLiteral("hell \xC4"));
+        TransmitField* line = window->EditHell();
+        ASSERT_TRUE(line->DrawsBuiltinFace()) << face;
+        line->resize(400, line->minimumHeight());
+        const QImage shown = line->grab().toImage();
+        const QImage expected =
+            SentTextImage(QByteArrayLiteral("HELL \xC4"), {QString::fromLatin1(face), 11}, line->PixelScale());
+        EXPECT_GE(line->PixelScale(), 2) << face;  // readable: every glyph pixel at least 2 x 2
+        EXPECT_TRUE(Contains(shown, expected)) << face;
+        Core().SetTransmitBuffer({});
+        window->TransmitBufferChanged();
+    }
+    Core().settings.FontName = QStringLiteral("DejaVu Sans");
+    window->ApplyTransmitFont();
+    EXPECT_FALSE(window->EditHell()->DrawsBuiltinFace());
 }
 
 }  // namespace
