@@ -20,4 +20,17 @@ int HalveRate(const uint8_t* bytes, int count, uint8_t* out)
     return len;
 }
 
+void ReceiveChain::TuneMixers(float f, Phase phase)
+{
+    const auto tune = [phase](QuadratureMixer& mixer, float frequency) {
+        if (phase == Phase::Keep)
+            mixer.Retune(frequency);
+        else
+            mixer.SetFrequency(frequency);
+    };
+    for (QuadratureMixer* mixer : {&FeldMixer, &DuploLowMixer, &Psk105Mixer, &Psk245Mixer, &CmtMixer}) tune(*mixer, f);
+    tune(DuploHighMixer, f + 245);
+    tune(Hell80Mixer, f + Hell80Shift / 2);
+}
+
 }  // namespace vestra
