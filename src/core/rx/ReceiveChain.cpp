@@ -1,5 +1,7 @@
 #include "core/rx/ReceiveChain.h"
 
+#include "core/modes/Hell80.h"
+
 namespace vestra {
 
 ReceiveChain::ReceiveChain()
