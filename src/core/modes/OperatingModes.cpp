@@ -72,11 +72,7 @@ void Terminal::SetTuning(float f)
     settings.Frequency = f;
     // A column half received when the tuning changes simply goes on: the
     // mixers restart their oscillators and the pixel clock keeps its place.
-    for (QuadratureMixer* mixer :
-         {&receive.FeldMixer, &receive.DuploLowMixer, &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
-        mixer->SetFrequency(f);
-    receive.DuploHighMixer.SetFrequency(f + 245);
-    receive.Hell80Mixer.SetFrequency(f + Hell80Shift / 2);
+    receive.TuneMixers(f, ReceiveChain::Phase::Restart);
     SetMarkers(f);
     StartAfc();
 }

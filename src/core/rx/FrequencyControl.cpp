@@ -42,11 +42,7 @@ void Terminal::AfcStep()
     if (!receive.Afc.Update(settings.Frequency, &f) || f <= 100 || f >= 2700) return;
     // The box and the markers follow; the mixers keep their phase.
     settings.Frequency = f;
-    for (QuadratureMixer* mixer :
-         {&receive.FeldMixer, &receive.DuploLowMixer, &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer})
-        mixer->Retune(f);
-    receive.DuploHighMixer.Retune(f + 245);
-    receive.Hell80Mixer.Retune(f + Hell80Shift / 2);
+    receive.TuneMixers(f, ReceiveChain::Phase::Keep);
     SetMarkers(f);
     EditFreq = FormatFrequency(f);
     View().FrequencyTextChanged();

@@ -26,6 +26,13 @@ class ReceiveChain {
 public:
     ReceiveChain();
 
+    // Tunes every mixer to the audio frequency f (the Duplo and Hell 80
+    // mixers to their offsets from it). A retune keeps the oscillators'
+    // phase, so a signal being followed is not disturbed; otherwise the
+    // phase starts afresh.
+    enum class Phase { Restart, Keep };
+    void TuneMixers(float f, Phase phase);
+
     static constexpr int WorkBufferSize = 55128;  // half-rate samples of one block
     static constexpr int MaxBlockBytes = 2 * WorkBufferSize;
     static constexpr int WaterfallDefaultWidth = 125;

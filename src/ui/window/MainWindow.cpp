@@ -280,6 +280,9 @@ void MainWindow::LayoutMacroButtons()
     for (int i = 0; i < 12; ++i) {
         macroActions[i]->setText(labels[i]);
         macroActions[i]->setVisible(!labels[i].isEmpty());
+        // The key lives on exactly one of the two, so it is never ambiguous.
+        const bool unlabelled = labels[i].isEmpty() && !terminal.settings.ButtonText[i].isEmpty();
+        unlabelledMacroKeys[i]->setShortcut(unlabelled ? macroActions[i]->shortcut() : QKeySequence());
     }
 }
 

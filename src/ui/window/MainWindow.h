@@ -178,6 +178,7 @@ private:
     std::array<QAction*, ModeCount> modeActions{};
     std::array<QAction*, 5> meteorScatterActions{};
     std::array<QAction*, 12> macroActions{};
+    std::array<QAction*, 12> unlabelledMacroKeys{};
 };
 
 }  // namespace vestra

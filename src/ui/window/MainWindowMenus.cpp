@@ -131,6 +131,12 @@ void MainWindow::BuildMacroMenu()
         macroActions[i] =
             macro->addAction(QStringLiteral("Button %1").arg(button), QKeySequence(Qt::CTRL | (Qt::Key_F1 + i)), this,
                              [this, button] { SendMacroButton(button); });
+        // A hidden menu item takes no keys; a button with a text but no label
+        // is still sent with its Ctrl+F key through this window-wide twin.
+        unlabelledMacroKeys[i] = new QAction(this);
+        unlabelledMacroKeys[i]->setShortcutContext(Qt::WindowShortcut);
+        connect(unlabelledMacroKeys[i], &QAction::triggered, this, [this, button] { SendMacroButton(button); });
+        addAction(unlabelledMacroKeys[i]);
     }
 }
 

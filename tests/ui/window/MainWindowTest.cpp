@@ -185,6 +185,39 @@ TEST_F(WindowFixture, MacroButtonsTakeTheirLabelsAndSendTheirTexts)
     EXPECT_EQ(Core().TransmitBuffer, QByteArray("RIG FT817 RIG FT817 "));
 }
 
+// The action that takes a key: a visible menu item or a window-wide one.
+// Qt gives a key to exactly one such action; two would make it ambiguous.
+QAction* ActionForKey(MainWindow& window, const QKeySequence& key)
+{
+    QAction* found = nullptr;
+    for (QAction* action : window.findChildren<QAction*>()) {
+        const bool takesKeys = action->isVisible() || window.actions().contains(action);
+        if (action->shortcut() != key || !action->isEnabled() || !takesKeys) continue;
+        EXPECT_EQ(found, nullptr) << "two actions take " << key.toString().toStdString();
+        found = action;
+    }
+    return found;
+}
+
+TEST_F(WindowFixture, CtrlFKeySendsAButtonWithTextButNoLabel)
+{
+    const QKeySequence ctrlF5(Qt::CTRL | Qt::Key_F5);
+    Core().settings.ButtonText[4] = QStringLiteral("tnx fer call");
+    window->LayoutMacroButtons();
+    EXPECT_FALSE(window->MacroActions()[4]->isVisible());
+    QAction* key = ActionForKey(*window, ctrlF5);
+    ASSERT_NE(key, nullptr);
+    key->trigger();
+    EXPECT_EQ(Core().TransmitBuffer, QByteArray("TNX FER CALL "));
+
+    // With a label the menu item takes the key back; a button without text
+    // has no key at all.
+    Core().settings.ButtonLabel[4] = QStringLiteral("Tnx");
+    window->LayoutMacroButtons();
+    EXPECT_EQ(ActionForKey(*window, ctrlF5), window->MacroActions()[4]);
+    EXPECT_EQ(ActionForKey(*window, QKeySequence(Qt::CTRL | Qt::Key_F6)), nullptr);
+}
+
 TEST_F(WindowFixture, ANarrowPanelHidesButtonsWithTheirLabels)
 {
     MacroButtonPanel* panel = window->PanelButtons();
