@@ -229,7 +229,10 @@ void MainWindow::BuildStatusBar()
     inputLevel = new QLabel(this);
     inputLevel->setObjectName(QStringLiteral("InputLevel"));
     inputLevel->setAlignment(Qt::AlignCenter);
-    inputLevel->setMinimumWidth(110);
+    // Beside the described panels, not among them: in a narrow window it
+    // gives way first.
+    inputLevel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    inputLevel->setMaximumWidth(110);
     inputLevel->setToolTip(QStringLiteral("Peak of the sound card input over the last second; red when it clips"));
     statusBar()->addPermanentWidget(inputLevel);
     // The window gets no narrower than the panels with their gaps and the

@@ -306,6 +306,7 @@ TEST_F(WindowFixture, StatusPanelsKeepTheirWidthsWhateverTheyShow)
     for (int windowWidth : {900, 200}) {
         window->resize(windowWidth, 400);
         for (int mode = 0; mode < static_cast<int>(window->ModeActions().size()); ++mode) {
+            if (!window->ModeActions()[mode]) continue;  // MS-Duplo has no menu item
             window->ModeActions()[mode]->trigger();
             QApplication::processEvents();
             const auto& panels = window->StatusPanels();
