@@ -23,8 +23,9 @@ test: build
 
 # Every test once more, built with the address and undefined-behaviour
 # sanitizers. The leak checker ignores what the sound and desktop libraries
-# keep until the process ends (tests/sanitizer/leaks.supp).
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 \
+# keep until the process ends (tests/sanitizer/leaks.supp); faults inside
+# other libraries' own code are listed in tests/sanitizer/asan.supp.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:suppressions=$(CURDIR)/tests/sanitizer/asan.supp \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 test-sanitized: deps

@@ -135,7 +135,17 @@ struct PortAudioDevice::CloseJob {
 
 PortAudioDevice::~PortAudioDevice()
 {
-    if (stream) CloseAway(false);
+    if (stream) {
+        // A stream still open is dropped, not closed: its finish must not be
+        // reported for a device that is gone (nor reach the next device that
+        // happens to take this one's place).
+        {
+            std::lock_guard lock(mutex);
+            context->live = false;
+            DropAllLocked();
+        }
+        CloseAway(false);
+    }
     for (const auto& job : closeJobs) {
         std::lock_guard lock(job->mutex);
         job->device = nullptr;
@@ -358,6 +368,8 @@ void PortAudioDevice::Abandon()
 void PortAudioDevice::Finished(void* userData)
 {
     auto* ctx = static_cast<StreamContext*>(userData);
+    // A stream closed or dropped may outlive its device: look no further.
+    if (!ctx->live) return;
     PortAudioDevice* me = ctx->device;
     std::lock_guard lock(me->mutex);
     if (!ctx->live || me->failed) return;
