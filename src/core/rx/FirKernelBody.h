@@ -10,14 +10,19 @@ using Vec = float __attribute__((vector_size(VESTRA_FIR_LANES * 4), aligned(4)))
 constexpr int Lanes = VESTRA_FIR_LANES;
 constexpr int Block = 4 * Lanes;  // outputs per pass: four accumulators per channel
 
+// The filter's lines are float arrays, aligned for a float only: a copy is
+// the unaligned load or store the compiler can trust (a cast to Vec would
+// promise the vector's own alignment).
 inline Vec Load(const float* p)
 {
-    return *reinterpret_cast<const Vec*>(p);
+    Vec v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
 }
 
 inline void Store(float* p, Vec v)
 {
-    *reinterpret_cast<Vec*>(p) = v;
+    __builtin_memcpy(p, &v, sizeof v);
 }
 
 }  // namespace
