@@ -5,6 +5,7 @@
 #include "support/AudioFakes.h"
 #include "core/audio/PortAudioDevice.h"
 #include "support/Fakes.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,23 +20,6 @@
 
 namespace vestra::test {
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
-
-void Pause(int ms)
-{
-    WaitUntil([] { return false; }, ms);
-}
 
 // Noise-like bytes, never 128 at either end, so silence around them trims off.
 std::vector<uint8_t> Signal(uint32_t seed, size_t length)

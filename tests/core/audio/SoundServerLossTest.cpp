@@ -6,6 +6,7 @@
 #include "core/keying/CompanionBus.h"
 #include "core/terminal/Terminal.h"
 #include "support/Fakes.h"
+#include "support/WaitUntil.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -23,18 +24,6 @@
 
 namespace vestra::test {
 namespace {
-
-bool WaitUntil(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > ms) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    return true;
-}
 
 // Another program on the bus, noting each keying request as it comes.
 class Companion : public QObject {
