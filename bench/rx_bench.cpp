@@ -38,17 +38,17 @@ void ReceiveChainMode(benchmark::State& state)
     terminal.settings.AFC = state.range(2) != 0;
     terminal.SetProgramFolder(QStringLiteral(VESTRA_BINARY_DIR));
     terminal.settings.ComputerSpeed = 2;
-    terminal.StartHellImage(800, 400);
-    terminal.EditFreq = QStringLiteral("1300");
-    terminal.SwitchMode(static_cast<int>(state.range(0)));
-    if (terminal.receive.FeldMixer.Fir().Taps() == 0) {
+    terminal.receiver.StartHellImage(800, 400);
+    terminal.modes.EditFreq = QStringLiteral("1300");
+    terminal.modes.SwitchMode(static_cast<int>(state.range(0)));
+    if (terminal.receiver.chain.FeldMixer.Fir().Taps() == 0) {
         state.SkipWithError("filters not found beside the benchmark");
         return;
     }
     const std::vector<uint8_t> audio = OneSecondOfSignal();
     for (auto _ : state)
         for (int i = 0; i < AudioRate; i += CaptureBlock)
-            terminal.ProcessAudioBlock(audio.data() + i, std::min(CaptureBlock, AudioRate - i), true);
+            terminal.receiver.ProcessAudioBlock(audio.data() + i, std::min(CaptureBlock, AudioRate - i), true);
     state.counters["x_realtime"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }

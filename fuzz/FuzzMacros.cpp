@@ -16,12 +16,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     terminal.settings.CallSign = part(1);
     terminal.settings.CQString = part(2);
     for (int b = 0; b < 12; ++b) terminal.settings.ButtonText[static_cast<size_t>(b)] = part(3 + b);
-    terminal.SendString(parts.value(0), false);
+    terminal.transmitter.SendString(parts.value(0), false);
     // Every character taken shortens the line or expands a token; a bounded
     // expansion leaves at most a few thousand characters to send.
-    for (int i = 0; i < 20000 && !terminal.TransmitBuffer.isEmpty(); ++i) {
-        terminal.NextTransmitChar();
-        if (terminal.TransmitBuffer.size() > 1'000'000) std::abort();
+    for (int i = 0; i < 20000 && !terminal.transmitter.TransmitBuffer.isEmpty(); ++i) {
+        terminal.transmitter.NextTransmitChar();
+        if (terminal.transmitter.TransmitBuffer.size() > 1'000'000) std::abort();
     }
     return 0;
 }

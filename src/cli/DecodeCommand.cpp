@@ -193,15 +193,15 @@ void SetUpReceiver(Terminal& terminal, const DecodeOptions& o, int slant)
     s.SlantCorrection = slant;
     s.FFTEnabled = !o.waterfall.isEmpty();
     s.Frequency = o.frequency;
-    terminal.StartHellImage(o.width, o.height);
-    terminal.SetWaterfallImageSize(ReceiveChain::WaterfallDefaultWidth, o.height);
-    terminal.ResizeWaterfallAnalyzer();
-    terminal.ApplyAgcRelease();
-    terminal.ApplySlantSetting();
-    if (!o.palette.isEmpty()) terminal.LoadPalette(o.palette);
-    terminal.EditFreq = FormatFrequency(o.frequency);
-    terminal.MeteorScatter = o.mode == ModeMsDuplo ? MsSpeed::X10 : o.speed;
-    terminal.SwitchMode(o.mode);
+    terminal.receiver.StartHellImage(o.width, o.height);
+    terminal.receiver.SetWaterfallImageSize(ReceiveChain::WaterfallDefaultWidth, o.height);
+    terminal.receiver.ResizeWaterfallAnalyzer();
+    terminal.receiver.ApplyAgcRelease();
+    terminal.receiver.ApplySlantSetting();
+    if (!o.palette.isEmpty()) terminal.receiver.LoadPalette(o.palette);
+    terminal.modes.EditFreq = FormatFrequency(o.frequency);
+    terminal.modes.MeteorScatter = o.mode == ModeMsDuplo ? MsSpeed::X10 : o.speed;
+    terminal.modes.SwitchMode(o.mode);
 }
 
 // Feeds the receiver in capture-sized blocks, as from the sound card; keeps
@@ -218,7 +218,7 @@ std::optional<QString> Feed(Terminal& terminal, CaptureInput& input, std::vector
         size_t used = 0;
         while (pending.size() - used >= CaptureBlock || (ended && used < pending.size())) {
             const size_t n = std::min<size_t>(CaptureBlock, pending.size() - used);
-            terminal.ProcessAudioBlock(pending.data() + used, static_cast<int>(n), true);
+            terminal.receiver.ProcessAudioBlock(pending.data() + used, static_cast<int>(n), true);
             used += n;
         }
         pending.erase(pending.begin(), pending.begin() + static_cast<std::ptrdiff_t>(used));
@@ -229,7 +229,7 @@ std::optional<QString> Feed(Terminal& terminal, CaptureInput& input, std::vector
 void Feed(Terminal& terminal, const std::vector<uint8_t>& capture)
 {
     for (size_t i = 0; i < capture.size(); i += CaptureBlock)
-        terminal.ProcessAudioBlock(capture.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)),
+        terminal.receiver.ProcessAudioBlock(capture.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)),
                                    true);
 }
 
@@ -269,7 +269,7 @@ int RunDecode(const QStringList& args)
     if (const std::optional<QString> problem = Feed(*receiver, input, o.autoSlant ? &kept : nullptr))
         return Fail(*problem);
     if (o.autoSlant) {
-        const std::optional<double> error = receiver->receive.Slant.MeasureColumnError();
+        const std::optional<double> error = receiver->receiver.chain.Slant.MeasureColumnError();
         if (!error) return Fail(QStringLiteral("cannot measure the slant: too little Feld Hell text"));
         const int factor = SlantFactorFor(*error, 0);
         std::fprintf(stderr, "vestra-cli decode: slant factor %d (columns %+.3f %% long)\n", factor, *error * 100);
@@ -284,8 +284,8 @@ int RunDecode(const QStringList& args)
     QSaveFile hell;
     QSaveFile waterfall;
     QString error;
-    Write(terminal.HellImage(), o.output, hell);
-    if (!o.waterfall.isEmpty()) Write(terminal.WaterfallImage(), o.waterfall, waterfall);
+    Write(terminal.receiver.HellImage(), o.output, hell);
+    if (!o.waterfall.isEmpty()) Write(terminal.receiver.WaterfallImage(), o.waterfall, waterfall);
     if (!CommitSaveFile(hell, &error)) return Fail(QStringLiteral("cannot write %1: %2").arg(o.output, error));
     if (!o.waterfall.isEmpty() && !CommitSaveFile(waterfall, &error)) {
         QFile::remove(o.output);

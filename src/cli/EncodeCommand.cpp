@@ -242,32 +242,32 @@ int RunEncode(const QStringList& args)
     if (o.font) s.FontName = *o.font;
     if (o.size) s.FontSize = *o.size;
     if (o.call) s.CallSign = *o.call;
-    terminal.MeteorScatter = o.mode == ModeMsDuplo ? MsSpeed::X10 : o.speed;
-    terminal.SwitchMode(o.mode);
-    if (o.frequency) terminal.SetTuning(*o.frequency);
-    terminal.DxMode = o.dx;
+    terminal.modes.MeteorScatter = o.mode == ModeMsDuplo ? MsSpeed::X10 : o.speed;
+    terminal.modes.SwitchMode(o.mode);
+    if (o.frequency) terminal.modes.SetTuning(*o.frequency);
+    terminal.transmitter.DxMode = o.dx;
     // The encoder is the transmitter: queueing text must not try to start a
     // sound card.
-    terminal.TransmitRunning = true;
+    terminal.sound.TransmitRunning = true;
 
     if (o.file) {
-        if (!terminal.SendFile(*o.file)) {
+        if (!terminal.transmitter.SendFile(*o.file)) {
             std::fprintf(stderr, "vestra-cli encode: cannot read %s\n", qPrintable(*o.file));
             return 1;
         }
     } else {
-        terminal.SendString(ToCp1252(*o.text), true);
+        terminal.transmitter.SendString(ToCp1252(*o.text), true);
     }
 
     // One buffer per character goes straight to the file.
     WavWriter writer;
     problem = writer.Open(o.out);
     {
-        Progress progress(terminal.TransmitBuffer.size());
+        Progress progress(terminal.transmitter.TransmitBuffer.size());
         std::vector<uint8_t> buffer;
-        while (problem.isEmpty() && terminal.ProduceTransmitBuffer(buffer)) {
+        while (problem.isEmpty() && terminal.transmitter.ProduceTransmitBuffer(buffer)) {
             problem = writer.Write(buffer);
-            progress.Update(terminal.TransmitBuffer.size());
+            progress.Update(terminal.transmitter.TransmitBuffer.size());
         }
     }
     if (problem.isEmpty()) problem = writer.Finish();

@@ -35,7 +35,7 @@ struct PreferencesFixture : ::testing::Test {
         t.SetProgramFolder(dir.path());
         t.settings.PTTPort = 1;
         t.SetupPtt();
-        t.StartReceive();
+        t.sound.StartReceive();
         capture.Deliver();
         lines.log.clear();
     }

@@ -31,9 +31,9 @@ struct RxFixture : testing::Test {
         terminal->settings.ComputerSpeed = 2;
         terminal->settings.BigDisplay = false;
         terminal->settings.FFTEnabled = false;
-        terminal->StartHellImage(800, 400);
-        terminal->EditFreq = QStringLiteral("1000");
-        terminal->SwitchMode(ModeFeld);
+        terminal->receiver.StartHellImage(800, 400);
+        terminal->modes.EditFreq = QStringLiteral("1000");
+        terminal->modes.SwitchMode(ModeFeld);
         return terminal;
     }
 
@@ -41,7 +41,7 @@ struct RxFixture : testing::Test {
     static void Feed(Terminal& terminal, const std::vector<uint8_t>& audio, bool fromCapture = true, int block = 768)
     {
         for (size_t i = 0; i < audio.size(); i += block)
-            terminal.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(block, audio.size() - i)),
+            terminal.receiver.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(block, audio.size() - i)),
                                        fromCapture);
     }
     void Feed(const std::vector<uint8_t>& audio, bool fromCapture = true, int block = 768)
@@ -49,9 +49,9 @@ struct RxFixture : testing::Test {
         Feed(t, audio, fromCapture, block);
     }
 
-    int H() const { return t.HellImage().height(); }
+    int H() const { return t.receiver.HellImage().height(); }
     // 0 for white, 255 for black (grey palette).
-    int Darkness(int x, int y) const { return 255 - qGreen(t.HellImage().pixel(x, y)); }
+    int Darkness(int x, int y) const { return 255 - qGreen(t.receiver.HellImage().pixel(x, y)); }
 };
 
 inline uint8_t ToByte(double v)

@@ -21,13 +21,13 @@ public:
     StreamingFixture()
     {
         t.SetProgramFolder(dir.path());
-        t.streaming.receiveTap = [this](const uint8_t* bytes, int count, bool fromCapture) {
+        t.sound.streaming.receiveTap = [this](const uint8_t* bytes, int count, bool fromCapture) {
             tapped.push_back({std::vector<uint8_t>(bytes, bytes + count), fromCapture});
         };
         t.settings.PTTPort = 1;
         t.SetupPtt();
         op.keyed = [this] { return lines.high; };
-        t.streaming.monotonicMs = [this] { return nowMs; };
+        t.sound.streaming.monotonicMs = [this] { return nowMs; };
     }
 
     void Deliver()
@@ -39,14 +39,14 @@ public:
     }
     void StartReceiving()
     {
-        t.StartReceive();
+        t.sound.StartReceive();
         Deliver();
-        ASSERT_TRUE(t.ReceiveRunning);
+        ASSERT_TRUE(t.sound.ReceiveRunning);
     }
     // Keys typed into the entry line, one at a time.
     void Type(const char* keys)
     {
-        for (const char* k = keys; *k; ++k) t.TypeTransmitKey(*k);
+        for (const char* k = keys; *k; ++k) t.transmitter.TypeTransmitKey(*k);
     }
     // A word and the space that hands it to the transmitter.
     void TypeWord(const char* word)
@@ -71,8 +71,8 @@ public:
         reference.settings = t.settings;
         std::vector<uint8_t> all, one;
         for (char c : characters) {
-            reference.SetTransmitBuffer(QByteArray(1, c) + ' ');
-            EXPECT_TRUE(reference.ProduceTransmitBuffer(one));
+            reference.transmitter.SetTransmitBuffer(QByteArray(1, c) + ' ');
+            EXPECT_TRUE(reference.transmitter.ProduceTransmitBuffer(one));
             all.insert(all.end(), one.begin(), one.end());
         }
         return all;

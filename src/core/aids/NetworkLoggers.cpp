@@ -1,7 +1,9 @@
 #include "core/aids/NetworkLoggers.h"
 
 #include "core/aids/Adif.h"
-#include "core/terminal/Terminal.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/Clock.h"
+#include "core/terminal/OperatorInterface.h"
 
 #include <QDataStream>
 #include <QHostAddress>
@@ -24,11 +26,11 @@ QByteArray LoggedAdifDatagram(const QString& id, const QByteArray& adif, quint32
 
 void NetworkLoggers::Send(const QByteArray& record)
 {
-    const Settings& s = terminal.settings;
+    const Settings& s = settings;
     if (s.UdpAdifEnabled) SendTo(s.UdpAdifHost, s.UdpAdifPort, record);
     if (s.WsjtxLogEnabled)
         SendTo(s.WsjtxLogHost, s.WsjtxLogPort,
-               LoggedAdifDatagram(LoggedAdifId, AdifFileHeader(terminal.Time().NowUtc()) + record));
+               LoggedAdifDatagram(LoggedAdifId, AdifFileHeader(clock.NowUtc()) + record));
 }
 
 void NetworkLoggers::SendTo(const QString& host, int port, const QByteArray& datagram)
@@ -58,7 +60,7 @@ void NetworkLoggers::SendDatagram(const QHostAddress& address, const QString& ho
 
 void NetworkLoggers::Report(const QString& host, int port, const QString& reason)
 {
-    terminal.Operator().ShowMessage(QStringLiteral("Cannot send the QSO to %1:%2: %3").arg(host).arg(port).arg(reason),
+    op.ShowMessage(QStringLiteral("Cannot send the QSO to %1:%2: %3").arg(host).arg(port).arg(reason),
                                     QStringLiteral("Logging"), MessageIcon::Warning);
 }
 

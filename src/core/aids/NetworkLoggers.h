@@ -7,7 +7,9 @@
 
 namespace vestra {
 
-class Terminal;
+class Clock;
+class OperatorInterface;
+struct Settings;
 
 // The "Logged ADIF" message of the UDP protocol that loggers and mapping
 // programs of digital-mode stations listen for: QDataStream, big endian,
@@ -22,7 +24,10 @@ inline const QString LoggedAdifId = QStringLiteral("VESTRA");
 // Hands logged records to logging programs over UDP.
 class NetworkLoggers : public QObject {
 public:
-    explicit NetworkLoggers(Terminal& terminal) : terminal(terminal) {}
+    NetworkLoggers(const Settings& settings, const Clock& clock, OperatorInterface& op)
+        : settings(settings), clock(clock), op(op)
+    {
+    }
 
     // Sends a record to the targets turned on in the settings: the record
     // alone as plain ADIF, and the record under a file header as a "Logged
@@ -36,7 +41,9 @@ private:
     void SendDatagram(const QHostAddress& address, const QString& host, int port, const QByteArray& datagram);
     void Report(const QString& host, int port, const QString& reason);
 
-    Terminal& terminal;
+    const Settings& settings;
+    const Clock& clock;
+    OperatorInterface& op;
 };
 
 }  // namespace vestra

@@ -17,8 +17,8 @@ StandBy::StandBy(Terminal& terminal, Desktop& desktop, OperatorInterface& op)
 
 void StandBy::Enter()
 {
-    if (terminal.ReceiveRunning) terminal.StopReceive();
-    if (terminal.TransmitRunning) terminal.StopTransmit();
+    if (terminal.sound.ReceiveRunning) terminal.sound.StopReceive();
+    if (terminal.sound.TransmitRunning) terminal.sound.StopTransmit();
     terminal.ptt.ClosePort();
     standingBy = true;
 }
@@ -28,13 +28,13 @@ void StandBy::Resume()
     if (!standingBy) return;
     standingBy = false;
     terminal.ptt.OpenPort();
-    terminal.StartReceive();
+    terminal.sound.StartReceive();
 }
 
 void StandBy::HandOver(Companion companion, const std::function<bool()>& pump)
 {
     Enter();
-    while (terminal.CaptureBuffersQueued > 0 && pump()) {
+    while (terminal.sound.CaptureBuffersQueued > 0 && pump()) {
     }
     const Settings& s = terminal.settings;
     switch (companion) {

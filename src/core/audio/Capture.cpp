@@ -1,6 +1,9 @@
+#include "core/audio/SoundCard.h"
+
 #include "core/audio/SoundDeviceHint.h"
-#include "core/terminal/Terminal.h"
 #include "core/audio/StreamingCommon.h"
+#include "core/rx/Receiver.h"
+#include "core/settings/Settings.h"
 
 #include <algorithm>
 
@@ -15,25 +18,25 @@ constexpr int MaxBlockLen = 430;
 
 }  // namespace
 
-void Terminal::StartReceive()
+void SoundCard::StartReceive()
 {
     if (ReceiveRunning || streaming.captureOpen) return;
     if (streaming.Capture().DeviceCount() < 1) {
-        ShowAudioMessage(Operator(), QStringLiteral("There are no recording devices!\n") + NoSoundDevicesHint());
+        ShowAudioMessage(op, QStringLiteral("There are no recording devices!\n") + NoSoundDevicesHint());
         return;
     }
     if (!streaming.Capture().Open(settings.InSoundCard, streaming.CaptureEvents())) {
-        ShowAudioMessage(Operator(), QStringLiteral("Can't open audio device"));
+        ShowAudioMessage(op, QStringLiteral("Can't open audio device"));
         return;
     }
     streaming.captureOpen = true;
     streaming.captureClosing = false;
     ReceiveStopping = false;
     for (int i = 0; i < CaptureBufferCount; ++i) QueueCaptureBuffer();
-    if (!streaming.Capture().Start()) ShowAudioMessage(Operator(), QStringLiteral("Error starting recording"));
+    if (!streaming.Capture().Start()) ShowAudioMessage(op, QStringLiteral("Error starting recording"));
 }
 
-void Terminal::StopReceive()
+void SoundCard::StopReceive()
 {
     if (!ReceiveRunning) return;
     ReceiveStopping = true;
@@ -42,48 +45,48 @@ void Terminal::StopReceive()
     if (CaptureBuffersQueued == 0) streaming.CloseCapture();
 }
 
-void Terminal::QueueCaptureBuffer()
+void SoundCard::QueueCaptureBuffer()
 {
     auto buffer = std::make_unique<WaveBuffer>();
     buffer->data.assign(std::clamp(settings.BlockLenMultipler, MinBlockLen, MaxBlockLen) * 256, 128);
     if (!streaming.Capture().Prepare(*buffer)) {
-        ShowAudioMessage(Operator(), QStringLiteral("Error preparing audio buffer"));
+        ShowAudioMessage(op, QStringLiteral("Error preparing audio buffer"));
         return;
     }
     if (!streaming.Capture().Queue(std::move(buffer))) {
-        ShowAudioMessage(Operator(), QStringLiteral("Error sending audio buffer to the device"));
+        ShowAudioMessage(op, QStringLiteral("Error sending audio buffer to the device"));
         return;
     }
     ++CaptureBuffersQueued;
 }
 
-void Terminal::CaptureOpened()
+void SoundCard::CaptureOpened()
 {
     ReceiveRunning = true;
-    RefreshStatus();
+    StateChanged();
 }
 
-void Terminal::CaptureBufferFilled(WaveBufferPtr buffer)
+void SoundCard::CaptureBufferFilled(WaveBufferPtr buffer)
 {
     if (!ReceiveStopping) QueueCaptureBuffer();
     const int count = std::clamp(buffer->bytesRecorded, 0, static_cast<int>(buffer->data.size()));
     if (streaming.receiveTap) streaming.receiveTap(buffer->data.data(), count, true);
-    ProcessAudioBlock(buffer->data.data(), count, true);
-    ReleaseBuffer(Operator(), streaming.Capture(), std::move(buffer), QStringLiteral("Errore unprepare"),
+    receiver.ProcessAudioBlock(buffer->data.data(), count, true);
+    ReleaseBuffer(op, streaming.Capture(), std::move(buffer), QStringLiteral("Errore unprepare"),
                   CaptureBuffersQueued);
     if (CaptureBuffersQueued == 0) streaming.CloseCapture();
 }
 
-void Terminal::CaptureClosed()
+void SoundCard::CaptureClosed()
 {
     streaming.captureOpen = false;
     ReceiveRunning = false;
-    RefreshStatus();
+    StateChanged();
     if (SwitchPending) StartTransmit();
     SwitchPending = false;
 }
 
-QString Terminal::ListCaptureDevices()
+QString SoundCard::ListCaptureDevices()
 {
     return ListDevices(streaming.Capture());
 }

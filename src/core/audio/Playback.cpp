@@ -1,6 +1,12 @@
+#include "core/audio/SoundCard.h"
+
 #include "core/audio/SoundDeviceHint.h"
-#include "core/terminal/Terminal.h"
 #include "core/audio/StreamingCommon.h"
+#include "core/keying/Ptt.h"
+#include "core/rx/Receiver.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/ViewInterface.h"
+#include "core/tx/TransmitSource.h"
 
 #include <algorithm>
 
@@ -13,15 +19,15 @@ constexpr int MaxSilentCharacters = 64;
 
 }  // namespace
 
-void Terminal::StartTransmit()
+void SoundCard::StartTransmit()
 {
     if (TransmitRunning || streaming.playbackOpen) return;
     if (streaming.Playback().DeviceCount() < 1) {
-        ShowAudioMessage(Operator(), QStringLiteral("There are no output devices!\n") + NoSoundDevicesHint());
+        ShowAudioMessage(op, QStringLiteral("There are no output devices!\n") + NoSoundDevicesHint());
         return;
     }
     if (!streaming.Playback().Open(settings.OutSoundCard, streaming.PlaybackEvents())) {
-        ShowAudioMessage(Operator(), QStringLiteral("Can't open audio device"));
+        ShowAudioMessage(op, QStringLiteral("Can't open audio device"));
         return;
     }
     streaming.playbackOpen = true;
@@ -33,7 +39,7 @@ void Terminal::StartTransmit()
     for (int i = 0; i < InitialPlaybackFills && !streaming.playbackFaulted; ++i) FillPlaybackBuffer();
 }
 
-void Terminal::StopTransmit()
+void SoundCard::StopTransmit()
 {
     // Also while the device is still opening: its first buffers are queued
     // before the open notification sets TransmitRunning.
@@ -46,14 +52,14 @@ void Terminal::StopTransmit()
     if (PlaybackBuffersQueued == 0) streaming.ClosePlayback();
 }
 
-void Terminal::ReleaseTransmitter()
+void SoundCard::ReleaseTransmitter()
 {
     if (!streaming.transmitterKeyed || streaming.transmitterReleased) return;
     streaming.transmitterReleased = true;
     ptt.KeyOff();
 }
 
-void Terminal::EndTransmissionOnFault()
+void SoundCard::EndTransmissionOnFault()
 {
     ReleaseTransmitter();
     streaming.playbackFaulted = true;
@@ -61,17 +67,17 @@ void Terminal::EndTransmissionOnFault()
     StopTransmit();
 }
 
-void Terminal::FillPlaybackBuffer()
+void SoundCard::FillPlaybackBuffer()
 {
     std::vector<uint8_t> samples;
     // A character without audio is passed over: the device refuses an
     // empty buffer, and reporting it would stop the transmission.
-    bool produced = ProduceTransmitBuffer(samples);
+    bool produced = source.ProduceTransmitBuffer(samples);
     for (int tries = 0; produced && samples.empty() && tries < MaxSilentCharacters; ++tries)
-        produced = ProduceTransmitBuffer(samples);
+        produced = source.ProduceTransmitBuffer(samples);
     if (produced && samples.empty()) produced = false;
     if (!produced) {
-        if (PlaybackBuffersQueued == 1) EndOfTransmission();
+        if (PlaybackBuffersQueued == 1) source.EndOfTransmission();
         return;
     }
     auto buffer = std::make_unique<WaveBuffer>();
@@ -79,19 +85,19 @@ void Terminal::FillPlaybackBuffer()
     const int length = static_cast<int>(buffer->data.size());
     if (!streaming.Playback().Prepare(*buffer)) {
         EndTransmissionOnFault();
-        ShowAudioMessage(Operator(), QStringLiteral("Error preparing audio buffer"));
+        ShowAudioMessage(op, QStringLiteral("Error preparing audio buffer"));
         return;
     }
     if (!streaming.Playback().Queue(std::move(buffer))) {
         EndTransmissionOnFault();
-        ShowAudioMessage(Operator(), QStringLiteral("Error sending audio buffer to the device"));
+        ShowAudioMessage(op, QStringLiteral("Error sending audio buffer to the device"));
         return;
     }
     streaming.longestPlaybackBuffer = std::max(streaming.longestPlaybackBuffer, length);
     ++PlaybackBuffersQueued;
 }
 
-void Terminal::PlaybackOpened()
+void SoundCard::PlaybackOpened()
 {
     // Nothing to send: close without keying the transmitter, and go back to
     // receiving as the end of a transmission does.
@@ -108,10 +114,10 @@ void Terminal::PlaybackOpened()
         streaming.transmitterReleased = false;
     }
     TransmitRunning = true;
-    RefreshStatus();
+    StateChanged();
 }
 
-void Terminal::PlaybackBufferDone(WaveBufferPtr buffer)
+void SoundCard::PlaybackBufferDone(WaveBufferPtr buffer)
 {
     streaming.NotePlaybackProgress();
     if (!TransmitStopping) {
@@ -120,32 +126,32 @@ void Terminal::PlaybackBufferDone(WaveBufferPtr buffer)
     }
     const int count = static_cast<int>(buffer->data.size());
     if (streaming.receiveTap) streaming.receiveTap(buffer->data.data(), count, false);
-    ProcessAudioBlock(buffer->data.data(), count, false);
+    receiver.ProcessAudioBlock(buffer->data.data(), count, false);
     if (!streaming.Playback().Unprepare(*buffer)) {
         EndTransmissionOnFault();
-        ShowAudioMessage(Operator(), QStringLiteral("Error unpreparing buffer"));
+        ShowAudioMessage(op, QStringLiteral("Error unpreparing buffer"));
     }
     buffer.reset();
     --PlaybackBuffersQueued;
-    RefreshStatus();
+    StateChanged();
     if (PlaybackBuffersQueued == 0) streaming.ClosePlayback();
 }
 
-void Terminal::PlaybackClosed()
+void SoundCard::PlaybackClosed()
 {
     streaming.StopWatchdog();
     streaming.playbackOpen = false;
     if (!streaming.transmitterReleased) ptt.KeyOff();
-    if (streaming.transmitterKeyed && settings.BeepPTT) View().Beep();
+    if (streaming.transmitterKeyed && settings.BeepPTT) view.Beep();
     streaming.transmitterKeyed = false;
     streaming.transmitterReleased = false;
     TransmitRunning = false;
-    RefreshStatus();
+    StateChanged();
     if (SwitchPending) StartReceive();
     SwitchPending = false;
 }
 
-void Terminal::CheckTransmitWatchdog()
+void SoundCard::CheckTransmitWatchdog()
 {
     if (!streaming.playbackOpen) {
         streaming.StopWatchdog();
@@ -154,7 +160,7 @@ void Terminal::CheckTransmitWatchdog()
     if (streaming.monotonicMs() - streaming.lastPlaybackProgressMs < streaming.WatchdogBoundMs()) return;
     const bool wasKeyed = streaming.transmitterKeyed && !streaming.transmitterReleased;
     ReleaseTransmitter();
-    if (streaming.transmitterKeyed && settings.BeepPTT) View().Beep();
+    if (streaming.transmitterKeyed && settings.BeepPTT) view.Beep();
     // The device is not waited for: it is dropped with its buffers and the
     // streaming state goes back to closed, as if it had closed.
     streaming.StopWatchdog();
@@ -167,17 +173,17 @@ void Terminal::CheckTransmitWatchdog()
     TransmitRunning = false;
     TransmitStopping = false;
     SwitchPending = false;
-    RefreshStatus();
+    StateChanged();
     if (wasKeyed)
-        ShowAudioMessage(Operator(), QStringLiteral("The sound card stopped playing; the transmitter was released."));
+        ShowAudioMessage(op, QStringLiteral("The sound card stopped playing; the transmitter was released."));
 }
 
-QString Terminal::ListPlaybackDevices()
+QString SoundCard::ListPlaybackDevices()
 {
     return ListDevices(streaming.Playback());
 }
 
-void Terminal::AudioDeviceFailed(bool capture, const QString& detail)
+void SoundCard::AudioDeviceFailed(bool capture, const QString& detail)
 {
     // Returned buffers are not replaced; the device closes with the last.
     // The transmitter is released before the message, which waits for the
@@ -190,14 +196,7 @@ void Terminal::AudioDeviceFailed(bool capture, const QString& detail)
         TransmitStopping = true;
         if (PlaybackBuffersQueued == 0) streaming.ClosePlayback();
     }
-    ShowAudioMessage(Operator(), QStringLiteral("The sound card stopped working: ") + detail);
-}
-
-void Terminal::SetupPtt()
-{
-    ptt.SetPort(settings.PTTPort);
-    ptt.LaunchKeyingProgram();
-    ptt.OpenPort();
+    ShowAudioMessage(op, QStringLiteral("The sound card stopped working: ") + detail);
 }
 
 }  // namespace vestra

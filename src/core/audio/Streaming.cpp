@@ -1,6 +1,6 @@
 #include "core/audio/Streaming.h"
 
-#include "core/terminal/Terminal.h"
+#include "core/audio/SoundCard.h"
 
 #include <algorithm>
 
@@ -15,16 +15,16 @@ constexpr int SampleRate = 11025;
 
 }  // namespace
 
-Streaming::Streaming(Terminal& terminal, WaveDevice* capture, WaveDevice* playback)
+Streaming::Streaming(SoundCard& sound, WaveDevice* capture, WaveDevice* playback)
     : capture(capture ? capture : &noDevice),
       playback(playback ? playback : &noDevice),
-      captureEvents(terminal, true),
-      playbackEvents(terminal, false)
+      captureEvents(sound, true),
+      playbackEvents(sound, false)
 {
     sinceStart.start();
     monotonicMs = [this] { return sinceStart.elapsed(); };
     watchdog.setInterval(WatchdogPollMs);
-    QObject::connect(&watchdog, &QTimer::timeout, [&terminal] { terminal.CheckTransmitWatchdog(); });
+    QObject::connect(&watchdog, &QTimer::timeout, [&sound] { sound.CheckTransmitWatchdog(); });
 }
 
 qint64 Streaming::WatchdogBoundMs() const
@@ -56,30 +56,30 @@ void Streaming::ClosePlayback()
 void Streaming::Events::WaveOpened()
 {
     if (capture)
-        terminal.CaptureOpened();
+        sound.CaptureOpened();
     else
-        terminal.PlaybackOpened();
+        sound.PlaybackOpened();
 }
 
 void Streaming::Events::WaveBufferReturned(WaveBufferPtr buffer)
 {
     if (capture)
-        terminal.CaptureBufferFilled(std::move(buffer));
+        sound.CaptureBufferFilled(std::move(buffer));
     else
-        terminal.PlaybackBufferDone(std::move(buffer));
+        sound.PlaybackBufferDone(std::move(buffer));
 }
 
 void Streaming::Events::WaveClosed()
 {
     if (capture)
-        terminal.CaptureClosed();
+        sound.CaptureClosed();
     else
-        terminal.PlaybackClosed();
+        sound.PlaybackClosed();
 }
 
 void Streaming::Events::WaveFailed(const QString& detail)
 {
-    terminal.AudioDeviceFailed(capture, detail);
+    sound.AudioDeviceFailed(capture, detail);
 }
 
 }  // namespace vestra

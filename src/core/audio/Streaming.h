@@ -12,15 +12,15 @@
 
 namespace vestra {
 
-class Terminal;
+class SoundCard;
 
 // Sound-card streaming: the capture and playback devices and the routing of
-// their notifications to the terminal's handlers. The output volume that
+// their notifications to the sound card's handlers. The output volume that
 // "$P<n>" sets goes to the playback device.
 class Streaming : public PlaybackVolume {
 public:
     // Null devices stand for a machine without a sound card.
-    Streaming(Terminal& terminal, WaveDevice* capture, WaveDevice* playback);
+    Streaming(SoundCard& sound, WaveDevice* capture, WaveDevice* playback);
     Streaming(const Streaming&) = delete;
     Streaming& operator=(const Streaming&) = delete;
 
@@ -50,7 +50,7 @@ public:
 
     // Transmit watchdog: while playback is open, a device that returns no
     // buffer for max(2 s, 4 x the longest buffer) is taken to have stopped.
-    // The timer only calls the terminal's check; tests call it themselves
+    // The timer only calls the sound card's check; tests call it themselves
     // with their own time.
     std::function<qint64()> monotonicMs;
     qint64 lastPlaybackProgressMs = 0;
@@ -63,14 +63,14 @@ public:
 private:
     class Events : public WaveListener {
     public:
-        Events(Terminal& terminal, bool capture) : terminal(terminal), capture(capture) {}
+        Events(SoundCard& sound, bool capture) : sound(sound), capture(capture) {}
         void WaveOpened() override;
         void WaveBufferReturned(WaveBufferPtr buffer) override;
         void WaveClosed() override;
         void WaveFailed(const QString& detail) override;
 
     private:
-        Terminal& terminal;
+        SoundCard& sound;
         bool capture;
     };
 

@@ -1,8 +1,10 @@
 #include "core/keying/Ptt.h"
 
-#include "core/terminal/Terminal.h"
 #include "core/aids/CommandLine.h"
 #include "core/keying/CompanionBus.h"
+#include "core/keying/HamlibRig.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/OperatorInterface.h"
 
 #include <QFileInfo>
 #include <QProcess>
@@ -21,7 +23,9 @@ RigConfig HamlibConfig(const Settings& s)
 
 }  // namespace
 
-Ptt::Ptt(Terminal& terminal, SerialLines* lines) : terminal(terminal), lines(lines ? lines : &noLines)
+Ptt::Ptt(const Settings& settings, HamlibRig& rig, OperatorInterface& op, const QString& userFolder,
+         SerialLines* lines)
+    : settings(settings), rig(rig), op(op), userFolder(userFolder), lines(lines ? lines : &noLines)
 {
     lease.setInterval(LeaseMs);
     QObject::connect(&lease, &QTimer::timeout, [this] { RenewLease(); });
@@ -44,7 +48,7 @@ void Ptt::RenewLease()
 
 QString Ptt::DevicePath(int n) const
 {
-    const QString link = terminal.UserFolder + QStringLiteral("COM%1").arg(n);
+    const QString link = userFolder + QStringLiteral("COM%1").arg(n);
     const QFileInfo info(link);
     if (info.isSymLink() || info.exists()) return link;
     return QStringLiteral("/dev/ttyS%1").arg(n - 1);
@@ -55,7 +59,7 @@ void Ptt::OpenPort()
     // The companion channel is a signal on the session bus; the name we own
     // there lets the companion see us go.
     if (CompanionRoute()) ClaimCompanionBusName();
-    if (HamlibRoute()) terminal.rig.Open(HamlibConfig(terminal.settings));
+    if (HamlibRoute()) rig.Open(HamlibConfig(settings));
     if (!SerialRoute()) return;
     if (portOpen) {
         DriveLines(false);
@@ -65,7 +69,7 @@ void Ptt::OpenPort()
     keyed = false;
     refusalReported = false;
     if (!lines->Open(DevicePath(PttPort))) {
-        terminal.Operator().ShowMessage(QStringLiteral("Cannot open ") + PortName(), PortCaption, MessageIcon::Error);
+        op.ShowMessage(QStringLiteral("Cannot open ") + PortName(), PortCaption, MessageIcon::Error);
         return;
     }
     portOpen = true;
@@ -76,7 +80,7 @@ void Ptt::ClosePort()
 {
     // Never leave the radio keyed behind a port or a program we let go of.
     if (keyed) KeyOff();
-    if (HamlibRoute()) terminal.rig.Close();
+    if (HamlibRoute()) rig.Close();
     if (SerialRoute() && portOpen) {
         lines->Close();
         portOpen = false;
@@ -90,7 +94,7 @@ void Ptt::KeyOn()
         keyed = true;
         lease.start();
     } else if (HamlibRoute()) {
-        terminal.rig.SetPtt(true);
+        rig.SetPtt(true);
         keyed = true;
     } else if (SerialRoute() && portOpen) {
         DriveLines(true);
@@ -104,7 +108,7 @@ void Ptt::KeyOff()
     if (CompanionRoute())
         SendCompanionSignal(KeyingMessage, 0, 0);
     else if (HamlibRoute())
-        terminal.rig.SetPtt(false);
+        rig.SetPtt(false);
     else if (SerialRoute() && portOpen)
         DriveLines(false);
     keyed = false;
@@ -114,7 +118,7 @@ void Ptt::DriveLines(bool high)
 {
     if (lines->SetLines(high, high) || refusalReported) return;
     refusalReported = true;
-    terminal.Operator().ShowMessage(
+    op.ShowMessage(
         QStringLiteral("%1 does not accept DTR and RTS control: the transmitter cannot be keyed through it")
             .arg(PortName()),
         PortCaption, MessageIcon::Error);
@@ -122,18 +126,18 @@ void Ptt::DriveLines(bool high)
 
 void Ptt::LaunchKeyingProgram()
 {
-    if (!CompanionRoute() || !terminal.settings.LoadBRANOK) return;
-    QStringList words = SplitCommandLine(terminal.settings.BRANOKProgram);
+    if (!CompanionRoute() || !settings.LoadBRANOK) return;
+    QStringList words = SplitCommandLine(settings.BRANOKProgram);
     if (words.isEmpty()) return;
     const QString program = words.takeFirst();
     if (!QProcess::startDetached(program, words))
-        terminal.Operator().ShowMessage(QStringLiteral("Cannot start ") + terminal.settings.BRANOKProgram,
+        op.ShowMessage(QStringLiteral("Cannot start ") + settings.BRANOKProgram,
                                         QStringLiteral("RIDEVE / LOGGER"), MessageIcon::Error);
 }
 
 void Ptt::CloseKeyingProgram()
 {
-    if (CompanionRoute() && terminal.settings.CloseBRANOK) SendCompanionSignal(KeyingMessage, 1, 0);
+    if (CompanionRoute() && settings.CloseBRANOK) SendCompanionSignal(KeyingMessage, 1, 0);
 }
 
 }  // namespace vestra

@@ -7,14 +7,18 @@
 
 namespace vestra {
 
-class Terminal;
+class HamlibRig;
+class OperatorInterface;
+struct Settings;
 
 // Transmitter keying: none, the DTR and RTS lines of a serial port, the
 // companion program that owns the radio interface, or a rig through Hamlib.
 class Ptt {
 public:
-    // Null lines stand for a machine without serial ports.
-    Ptt(Terminal& terminal, SerialLines* lines);
+    // Null lines stand for a machine without serial ports. "COMn" links are
+    // looked for in userFolder.
+    Ptt(const Settings& settings, HamlibRig& rig, OperatorInterface& op, const QString& userFolder,
+        SerialLines* lines);
     Ptt(const Ptt&) = delete;
     Ptt& operator=(const Ptt&) = delete;
 
@@ -47,7 +51,10 @@ private:
     static constexpr int LeaseMs = 1000;
     void RenewLease();
 
-    Terminal& terminal;
+    const Settings& settings;
+    HamlibRig& rig;
+    OperatorInterface& op;
+    const QString& userFolder;
     QTimer lease;
     NoSerialLines noLines;
     SerialLines* lines;

@@ -1,4 +1,9 @@
-#include "core/terminal/Terminal.h"
+#include "core/modes/OperatingModes.h"
+
+#include "core/rx/Receiver.h"
+#include "core/rx/Waterfall.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/ViewInterface.h"
 #include "core/text/TextReading.h"
 
 #include <algorithm>
@@ -6,27 +11,6 @@
 namespace vestra {
 
 namespace {
-
-// Loads a mixer's filter file; a missing or damaged file is reported and
-// the mixer keeps the filter it had.
-void LoadMixerFilter(Terminal& t, QuadratureMixer& mixer)
-{
-    QString path;
-    QString reason;
-    switch (mixer.LoadFilter(t.ProgramFolder, t.settings.ComputerSpeed, &path, &reason)) {
-        case ComplexFir::LoadResult::Loaded:
-            return;
-        case ComplexFir::LoadResult::Missing:
-            t.Operator().ShowMessage(QStringLiteral("Cannot load the filter ") + path,
-                                     QStringLiteral("Load FIR filter"), MessageIcon::Error);
-            return;
-        case ComplexFir::LoadResult::Damaged:
-            t.Operator().ShowMessage(QStringLiteral("Cannot load the filter ") + path + QStringLiteral(": ") + reason +
-                                         QStringLiteral("; the previous filter is kept."),
-                                     QStringLiteral("Load FIR filter"), MessageIcon::Error);
-            return;
-    }
-}
 
 // The Feld Hell speed of the meteor-scatter selection for the two mixers
 // that follow it; 0 when the normal bandwidths apply.
@@ -44,7 +28,12 @@ int MeteorScatterBandwidth(MsSpeed speed)
 
 }  // namespace
 
-void Terminal::SwitchMode(int id)
+OperatingModes::OperatingModes(Settings& settings, Receiver& receiver, ViewInterface& view)
+    : settings(settings), receiver(receiver), view(view)
+{
+}
+
+void OperatingModes::SwitchMode(int id)
 {
     OperatingMode = id;
     RowsPerColumn = 14;
@@ -52,32 +41,32 @@ void Terminal::SwitchMode(int id)
     if (MeteorScatter == MsSpeed::Eighth) SamplesPerPixel = 360;
     if (const int bandwidth = MeteorScatterBandwidth(MeteorScatter)) {
         SamplesPerPixel = MeteorScatter == MsSpeed::X5 ? 9 : 5;
-        receive.FeldMixer.bandwidth = bandwidth;
-        receive.Psk245Mixer.bandwidth = bandwidth;
-        LoadMixerFilter(*this, receive.FeldMixer);
-        LoadMixerFilter(*this, receive.Psk245Mixer);
+        receiver.chain.FeldMixer.bandwidth = bandwidth;
+        receiver.chain.Psk245Mixer.bandwidth = bandwidth;
+        receiver.LoadMixerFilter(receiver.chain.FeldMixer);
+        receiver.LoadMixerFilter(receiver.chain.Psk245Mixer);
     } else {
-        receive.FeldMixer.bandwidth = 122;
-        receive.Psk245Mixer.bandwidth = 245;
-        LoadReceiveFilters();
+        receiver.chain.FeldMixer.bandwidth = 122;
+        receiver.chain.Psk245Mixer.bandwidth = 245;
+        receiver.LoadReceiveFilters();
     }
-    RefreshStatus();
-    SetPskSmoothing();
+    if (onModeSwitched) onModeSwitched();
+    receiver.SetPskSmoothing();
     EditFreqChange();
 }
 
-void Terminal::SetTuning(float f)
+void OperatingModes::SetTuning(float f)
 {
     if (f <= 100 || f >= 2700) return;
     settings.Frequency = f;
     // A column half received when the tuning changes simply goes on: the
     // mixers restart their oscillators and the pixel clock keeps its place.
-    receive.TuneMixers(f, ReceiveChain::Phase::Restart);
+    receiver.chain.TuneMixers(f, ReceiveChain::Phase::Restart);
     SetMarkers(f);
-    StartAfc();
+    receiver.StartAfc();
 }
 
-void Terminal::SetMarkers(float f)
+void OperatingModes::SetMarkers(float f)
 {
     if (OperatingMode < 0 || OperatingMode >= ModeCount) return;
     const ModeInfo& mode = ModeTable[static_cast<size_t>(OperatingMode)];
@@ -86,42 +75,19 @@ void Terminal::SetMarkers(float f)
     SpectrumLowerMarker = f + mode.lowerMarker;
 }
 
-void Terminal::EditFreqChange()
+void OperatingModes::EditFreqChange()
 {
     SetTuning(static_cast<float>(LeadingNumber(EditFreq)));
 }
 
-void Terminal::SetEditFreqText(const QString& text)
+void OperatingModes::SetEditFreqText(const QString& text)
 {
     EditFreq = text;
-    view->FrequencyTextChanged();
+    view.FrequencyTextChanged();
     EditFreqChange();
 }
 
-void Terminal::SetPskSmoothing()
-{
-    // The preferences slider keeps PSKSmooth within 10..40; any other value
-    // is taken at the nearer end rather than dividing by it.
-    const int smooth = std::clamp(settings.PSKSmooth, 10, 40);
-    receive.Psk105Delay.SetLength(53);
-    receive.Psk105Smoother.SetLength(520 / smooth);
-    receive.Psk245Delay.SetLength(23);
-    receive.Psk245Smoother.SetLength(20);
-    receive.MsDuploDelay.SetLength(2);
-    // Hell 80 compares the baseband with itself 9 samples back: the tones,
-    // 150 Hz either side of the mixer, turn by a quarter turn in that time,
-    // one each way.
-    receive.Hell80Delay.SetLength(10);
-}
-
-void Terminal::LoadReceiveFilters()
-{
-    for (QuadratureMixer* mixer : {&receive.FeldMixer, &receive.DuploLowMixer, &receive.DuploHighMixer,
-                                   &receive.Psk105Mixer, &receive.Psk245Mixer, &receive.CmtMixer, &receive.Hell80Mixer})
-        LoadMixerFilter(*this, *mixer);
-}
-
-void Terminal::SelectMeteorScatter(MsSpeed speed)
+void OperatingModes::SelectMeteorScatter(MsSpeed speed)
 {
     MeteorScatter = speed;
     SwitchMode(speed == MsSpeed::X10 ? ModeMsDuplo : ModeFeld);
@@ -129,37 +95,71 @@ void Terminal::SelectMeteorScatter(MsSpeed speed)
 
 // The SlowFeld receiver and slant-correction mode: a Feld Hell timing of their
 // own with a palette of their own, the operator's palette kept aside meanwhile.
-void Terminal::ToggleSpecialFeldTiming(bool& checked, Palette& backup, int rows, int samplesPerPixel, int red,
+void OperatingModes::ToggleSpecialFeldTiming(bool& checked, Palette& backup, int rows, int samplesPerPixel, int red,
                                        int green, int blue)
 {
     if (checked) {
         checked = false;
-        receive.palette = backup;
+        receiver.chain.palette = backup;
         SwitchMode(ModeFeld);
         return;
     }
     SwitchMode(ModeFeld);
     checked = true;
-    backup = receive.palette;
+    backup = receiver.chain.palette;
     RowsPerColumn = rows;
     SamplesPerPixel = samplesPerPixel;
-    BuildGradient(receive.palette, red, green, blue);
+    BuildGradient(receiver.chain.palette, red, green, blue);
 }
 
-void Terminal::MenuSlowFeldClick()
+void OperatingModes::MenuSlowFeldClick()
 {
-    ToggleSpecialFeldTiming(SlowFeldReceiver, receive.slowFeldBackup, 14, 4096, 0, 128, 0);
+    ToggleSpecialFeldTiming(SlowFeldReceiver, receiver.chain.slowFeldBackup, 14, 4096, 0, 128, 0);
 }
 
-void Terminal::MenuSlantCorrectionClick()
+void OperatingModes::MenuSlantCorrectionClick()
 {
     // 225 pixels of 49 samples: one column is exactly one second.
-    ToggleSpecialFeldTiming(SlantCorrectionMode, receive.slantBackup, 225, 49, 255, 0, 0);
+    ToggleSpecialFeldTiming(SlantCorrectionMode, receiver.chain.slantBackup, 225, 49, 255, 0, 0);
 }
 
-void Terminal::MenuSatelliteModeClick()
+void OperatingModes::MenuSatelliteModeClick()
 {
     SatelliteMode = !SatelliteMode;
 }
+
+void OperatingModes::TuneByPosition(int y)
+{
+    const int height = receiver.chain.waterfall.height();
+    if (height < 2) return;
+    SetEditFreqText(QString::number(FrequencyAtRow(y, height)));
+}
+
+void OperatingModes::TuneToBiggestSignal()
+{
+    SetEditFreqText(QString::number(StrongestSignalFrequency(receiver.chain.WaterfallAnalyzer)));
+}
+
+void OperatingModes::TuneToCenterFrequency()
+{
+    SetEditFreqText(QString::number(settings.CenterFreq));
+}
+
+void OperatingModes::FollowFrequency(float f)
+{
+    settings.Frequency = f;
+    receiver.chain.TuneMixers(f, ReceiveChain::Phase::Keep);
+    SetMarkers(f);
+    EditFreq = FormatFrequency(f);
+    view.FrequencyTextChanged();
+}
+
+void OperatingModes::SetAfc(bool on)
+{
+    settings.AFC = on;
+    receiver.StartAfc();
+}
+
+QString FormatFrequency(float f) { return QString::number(static_cast<double>(f), 'g', 15); }
 
 }  // namespace vestra

@@ -1,7 +1,9 @@
 #include "core/rx/Demodulators.h"
 
+#include "core/modes/OperatingModes.h"
+#include "core/rx/Receiver.h"
 #include "core/rx/Saturate.h"
-#include "core/terminal/Terminal.h"
+#include "core/settings/Settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,15 +17,15 @@ namespace {
 // with `slant`, one sample is dropped or repeated at the slant interval. A
 // drop or repeat never reaches into the next block. The slant settings are
 // read once per block. Returns the number of values written (at most 2 len).
-int SlantedSamples(Terminal& t, const uint8_t* samples, int len, bool slant, int32_t* out)
+int SlantedSamples(Receiver& t, const uint8_t* samples, int len, bool slant, int32_t* out)
 {
-    const bool active = slant && t.SlantActive;
+    const bool active = slant && t.slant.Active;
     int n = 0;
     for (int i = 0; i < len;) {
         out[n++] = samples[i] - 128;
-        if (active && ++t.SlantCounter > t.SlantInterval) {
-            t.SlantCounter = 0;
-            if (!t.SlantSkip) continue;  // the same sample once more
+        if (active && ++t.slant.Counter > t.slant.Interval) {
+            t.slant.Counter = 0;
+            if (!t.slant.Skip) continue;  // the same sample once more
             ++i;
         }
         ++i;
@@ -71,25 +73,25 @@ void ClockPixel(ReceiveChain& rx, int period, int contribution, Paint paint)
 }
 
 // Pixel of the decision modes: the mean decision over the period, per sample.
-auto MeanDecisionPainter(Terminal& t, int period)
+auto MeanDecisionPainter(Receiver& t, int period)
 {
     return [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
 }
 
 // Feeds the frequency control with one sample of a mixer's input and output.
 // Sample i of the mixer's last block, whose input was x.
-void FollowSignal(Terminal& t, const QuadratureMixer& mixer, int i, int32_t x)
+void FollowSignal(Receiver& t, const QuadratureMixer& mixer, int i, int32_t x)
 {
-    FrequencyTracker& afc = t.receive.Afc;
+    FrequencyTracker& afc = t.chain.Afc;
     afc.Add(static_cast<float>(x), mixer.Fir().BlockOutA()[i], mixer.Fir().BlockOutB()[i]);
     if (afc.Due()) t.AfcStep();
 }
 
-void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
+void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
 {
-    ReceiveChain& rx = t.receive;
-    int period = t.SamplesPerPixel * 100 / 2;
-    if (t.settings.BigDisplay) period /= 2;
+    ReceiveChain& rx = t.chain;
+    int period = t.Modes().SamplesPerPixel * 100 / 2;
+    if (t.Setup().BigDisplay) period /= 2;
     const int divisor = std::max(period / 100, 1);
     auto paint = [&t, divisor](int32_t sum) { t.PaintPixel(SaturateToInt32(int64_t{sum} / divisor * 2.0)); };
     int32_t* in = rx.demodulatorInput.data();
@@ -98,7 +100,7 @@ void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
         for (int i = 0; i < n; ++i) ClockPixel(rx, period, std::abs(2 * in[i]), paint);
         return;
     }
-    const bool afc = t.settings.AFC;
+    const bool afc = t.Setup().AFC;
     QuadratureMixer& mixer = rx.FeldMixer;
     ForEachMixed(mixer, in, n, 1, [&](int i, int32_t x) {
         ClockPixel(rx, period, std::abs(mixer.Magnitudes()[i]), paint);
@@ -106,13 +108,13 @@ void RunFeld(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
     });
 }
 
-void RunPsk(Terminal& t, const uint8_t* samples, int len, bool fromCapture, QuadratureMixer& mixer,
+void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, QuadratureMixer& mixer,
             ComplexFir& delay, RcSmoother& smoother)
 {
-    ReceiveChain& rx = t.receive;
-    const int period = t.settings.BigDisplay ? 1125 : 2250;
+    ReceiveChain& rx = t.chain;
+    const int period = t.Setup().BigDisplay ? 1125 : 2250;
     const auto paint = MeanDecisionPainter(t, period);
-    const bool afc = fromCapture && t.settings.AFC;
+    const bool afc = fromCapture && t.Setup().AFC;
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
     ForEachMixed(mixer, in, n, 255, [&](int i, int32_t x) {
@@ -128,10 +130,10 @@ void RunPsk(Terminal& t, const uint8_t* samples, int len, bool fromCapture, Quad
     });
 }
 
-void RunDuplo(Terminal& t, const uint8_t* samples, int len)
+void RunDuplo(Receiver& t, const uint8_t* samples, int len)
 {
-    ReceiveChain& rx = t.receive;
-    const int period = t.settings.BigDisplay ? 2250 : 4500;
+    ReceiveChain& rx = t.chain;
+    const int period = t.Setup().BigDisplay ? 2250 : 4500;
     const int q = period / 2 / 100;
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, false, in);
@@ -153,11 +155,11 @@ void RunDuplo(Terminal& t, const uint8_t* samples, int len)
     }
 }
 
-void RunCmt(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
+void RunCmt(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
 {
     // Played audio is analysed only on the fastest computer setting.
-    if (!fromCapture && t.settings.ComputerSpeed != 2) return;
-    ReceiveChain& rx = t.receive;
+    if (!fromCapture && t.Setup().ComputerSpeed != 2) return;
+    ReceiveChain& rx = t.chain;
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, false, in);
     QuadratureMixer& mixer = rx.CmtMixer;
@@ -170,12 +172,12 @@ void RunCmt(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
     });
 }
 
-void RunMsDuplo(Terminal& t, const uint8_t* samples, int len)
+void RunMsDuplo(Receiver& t, const uint8_t* samples, int len)
 {
     constexpr float OscillatorStep = 2.7357845f;  // about 2 pi 2400 / 5512
     constexpr int Piece = 512;                    // samples per phasor restart
-    ReceiveChain& rx = t.receive;
-    const int period = t.settings.BigDisplay ? 50 : 100;
+    ReceiveChain& rx = t.chain;
+    const int period = t.Setup().BigDisplay ? 50 : 100;
     const auto paint = MeanDecisionPainter(t, period);
     for (int start = 0; start < len; start += Piece) {
         const int end = std::min(len, start + Piece);
@@ -201,11 +203,11 @@ void RunMsDuplo(Terminal& t, const uint8_t* samples, int len)
 // averaged over a pixel of 11.25 half-rate samples (490 pixels per second).
 // The big display paints every pixel twice (28 rows per column): a period of
 // half a pixel is not a whole number of hundredths.
-void RunHell80(Terminal& t, const uint8_t* samples, int len)
+void RunHell80(Receiver& t, const uint8_t* samples, int len)
 {
     constexpr int Period = 1125;
-    ReceiveChain& rx = t.receive;
-    const bool big = t.settings.BigDisplay;
+    ReceiveChain& rx = t.chain;
+    const bool big = t.Setup().BigDisplay;
     auto paint = [&t, big](int32_t sum) {
         const int v = std::max(sum * 100 / Period, 0);
         t.PaintPixel(v);
@@ -227,10 +229,10 @@ void RunHell80(Terminal& t, const uint8_t* samples, int len)
 
 }  // namespace
 
-void RunDemodulator(Terminal& t, const uint8_t* samples, int len, bool fromCapture)
+void RunDemodulator(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
 {
-    ReceiveChain& rx = t.receive;
-    switch (t.OperatingMode) {
+    ReceiveChain& rx = t.chain;
+    switch (t.Modes().OperatingMode) {
         case ModeFeld:
         case ModeCw:
             RunFeld(t, samples, len, fromCapture);

@@ -4,10 +4,10 @@
 
 namespace vestra {
 
-class Terminal;
+class Receiver;
 
-// Runs the demodulator of the terminal's OperatingMode over half-rate
-// samples (unsigned, 128 = silence); pixels go to the terminal's painters.
-void RunDemodulator(Terminal& t, const uint8_t* samples, int len, bool fromCapture);
+// Runs the demodulator of the operating mode over half-rate samples
+// (unsigned, 128 = silence); pixels go to the receiver's painters.
+void RunDemodulator(Receiver& receiver, const uint8_t* samples, int len, bool fromCapture);
 
 }  // namespace vestra

@@ -1,56 +1,48 @@
-#include "core/terminal/Terminal.h"
+#include "core/rx/Receiver.h"
+
+#include "core/modes/OperatingModes.h"
+#include "core/settings/Settings.h"
 
 namespace vestra {
 
-void Terminal::SetAfc(bool on)
-{
-    settings.AFC = on;
-    StartAfc();
-}
-
-void Terminal::StartAfc()
+void Receiver::StartAfc()
 {
     using Kind = FrequencyTracker::Kind;
     const float f = settings.Frequency;
-    switch (OperatingMode) {
+    switch (modes.OperatingMode) {
         case ModeFeld:
         case ModeCw:
-            receive.Afc.Start(Kind::Energy, f, receive.FeldMixer.Fir());
+            chain.Afc.Start(Kind::Energy, f, chain.FeldMixer.Fir());
             break;
         case ModePsk105:
-            receive.Afc.Start(Kind::Carrier, f, receive.Psk105Mixer.Fir());
+            chain.Afc.Start(Kind::Carrier, f, chain.Psk105Mixer.Fir());
             break;
         case ModePsk245:
-            receive.Afc.Start(Kind::Carrier, f, receive.Psk245Mixer.Fir());
+            chain.Afc.Start(Kind::Carrier, f, chain.Psk245Mixer.Fir());
             break;
         // FM Hell: the ink tone at the tuning, the other one half the baud
         // rate above.
         case ModeFsk105:
-            receive.Afc.Start(Kind::TonePair, f, receive.Psk105Mixer.Fir(), 52.5f);
+            chain.Afc.Start(Kind::TonePair, f, chain.Psk105Mixer.Fir(), 52.5f);
             break;
         case ModeFsk245:
-            receive.Afc.Start(Kind::TonePair, f, receive.Psk245Mixer.Fir(), 122.5f);
+            chain.Afc.Start(Kind::TonePair, f, chain.Psk245Mixer.Fir(), 122.5f);
             break;
         default:
             break;
     }
 }
 
-void Terminal::AfcStep()
+void Receiver::AfcStep()
 {
     float f = 0;
-    if (!receive.Afc.Update(settings.Frequency, &f) || f <= 100 || f >= 2700) return;
-    // The box and the markers follow; the mixers keep their phase.
-    settings.Frequency = f;
-    receive.TuneMixers(f, ReceiveChain::Phase::Keep);
-    SetMarkers(f);
-    EditFreq = FormatFrequency(f);
-    View().FrequencyTextChanged();
+    if (!chain.Afc.Update(settings.Frequency, &f) || f <= 100 || f >= 2700) return;
+    if (onFollow) onFollow(f);
 }
 
-std::optional<int> Terminal::MeasureSlant()
+std::optional<int> Receiver::MeasureSlant()
 {
-    const std::optional<double> error = receive.Slant.MeasureColumnError();
+    const std::optional<double> error = chain.Slant.MeasureColumnError();
     if (!error) return std::nullopt;
     settings.SlantCorrection = SlantFactorFor(*error, settings.SlantCorrection);
     ApplySlantSetting();

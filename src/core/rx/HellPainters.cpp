@@ -1,20 +1,14 @@
-#include "core/terminal/Terminal.h"
+#include "core/rx/Receiver.h"
+
+#include "core/modes/OperatingModes.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/ViewInterface.h"
 
 #include <algorithm>
 
 namespace vestra {
 
 namespace {
-
-void FinishStep(Terminal& t, const HellDisplay::Step& step)
-{
-    if (!step.columnComplete) return;
-    t.View().HellImageChanged();
-    if (step.scrollRows == 0) return;
-    t.CheckAutoSnapshot(step.scrollRows);
-    t.receive.display.Scroll(step.scrollRows);
-    t.View().HellImageChanged();
-}
 
 QRgb PaletteColour(const Palette& palette, int v)
 {
@@ -23,45 +17,55 @@ QRgb PaletteColour(const Palette& palette, int v)
 
 }  // namespace
 
-void Terminal::PaintPixel(int v)
+void Receiver::FinishStep(const HellDisplay::Step& step)
+{
+    if (!step.columnComplete) return;
+    view.HellImageChanged();
+    if (step.scrollRows == 0) return;
+    CheckAutoSnapshot(step.scrollRows);
+    chain.display.Scroll(step.scrollRows);
+    view.HellImageChanged();
+}
+
+void Receiver::PaintPixel(int v)
 {
     // Only the amplitude modes: the decision modes paint 0..255 whatever the level.
-    if (settings.AutoLevel && (OperatingMode == ModeFeld || OperatingMode == ModeCw)) {
-        receive.LevelSingle.SetPixelRate(11025.0 / std::max(SamplesPerPixel, 1) * (settings.BigDisplay ? 2 : 1));
-        v = receive.LevelSingle.Process(v);
+    if (settings.AutoLevel && (modes.OperatingMode == ModeFeld || modes.OperatingMode == ModeCw)) {
+        chain.LevelSingle.SetPixelRate(11025.0 / std::max(modes.SamplesPerPixel, 1) * (settings.BigDisplay ? 2 : 1));
+        v = chain.LevelSingle.Process(v);
     }
     // The slant is measured on Feld Hell text at its normal speed; the slant
     // dialog's one-second columns leave the record of that text alone.
-    if (OperatingMode == ModeFeld && SamplesPerPixel == 45 && RowsPerColumn == 14)
-        receive.Slant.Add(v, RowsPerColumn, settings.BigDisplay);
-    if (settings.AGCEnabled) v = receive.AgcSingle.Process(v);
-    const QRgb c = PaletteColour(receive.palette, v);
-    FinishStep(*this, receive.display.PaintPixel(c, settings.BigDisplay, RowsPerColumn, settings.LineWrapping));
+    if (modes.OperatingMode == ModeFeld && modes.SamplesPerPixel == 45 && modes.RowsPerColumn == 14)
+        chain.Slant.Add(v, modes.RowsPerColumn, settings.BigDisplay);
+    if (settings.AGCEnabled) v = chain.AgcSingle.Process(v);
+    const QRgb c = PaletteColour(chain.palette, v);
+    FinishStep(chain.display.PaintPixel(c, settings.BigDisplay, modes.RowsPerColumn, settings.LineWrapping));
 }
 
-void Terminal::PaintPixelPair(int a, int b)
+void Receiver::PaintPixelPair(int a, int b)
 {
     if (settings.AutoLevel) {
-        receive.LevelDuplo.SetPixelRate(5512.5 / 45 * (settings.BigDisplay ? 2 : 1));
-        receive.LevelDuplo.ProcessPair(a, b);
+        chain.LevelDuplo.SetPixelRate(5512.5 / 45 * (settings.BigDisplay ? 2 : 1));
+        chain.LevelDuplo.ProcessPair(a, b);
     }
     if (settings.AGCEnabled) {
-        a = receive.AgcDuploLow.Process(a);
-        b = receive.AgcDuploHigh.Process(b);
+        a = chain.AgcDuploLow.Process(a);
+        b = chain.AgcDuploHigh.Process(b);
     }
-    FinishStep(*this, receive.display.PaintPixelPair(PaletteColour(receive.palette, a),
-                                                     PaletteColour(receive.palette, b), settings.BigDisplay));
+    FinishStep(chain.display.PaintPixelPair(PaletteColour(chain.palette, a),
+                                                     PaletteColour(chain.palette, b), settings.BigDisplay));
 }
 
-void Terminal::PaintCmtColumn()
+void Receiver::PaintCmtColumn()
 {
     // Bins 240..271: index 256 is the tuned frequency.
-    FinishStep(*this, receive.display.PaintCmtColumn(receive.CmtAnalyzer.magnitudes.data() + 240));
+    FinishStep(chain.display.PaintCmtColumn(chain.CmtAnalyzer.magnitudes.data() + 240));
 }
 
-void Terminal::CheckAutoSnapshot(int rows)
+void Receiver::CheckAutoSnapshot(int rows)
 {
-    HellDisplay& display = receive.display;
+    HellDisplay& display = chain.display;
     display.LinesUntilSnapshot -= rows;
     if (rows > display.LinesUntilSnapshot) {
         if (settings.AutoSaveBitmap) TakeSnapshot();
@@ -69,30 +73,30 @@ void Terminal::CheckAutoSnapshot(int rows)
     }
 }
 
-const QImage& Terminal::HellImage() const
+const QImage& Receiver::HellImage() const
 {
-    return receive.display.Image();
+    return chain.display.Image();
 }
 
-const QImage& Terminal::WaterfallImage() const
+const QImage& Receiver::WaterfallImage() const
 {
-    return receive.waterfall.Image();
+    return chain.waterfall.Image();
 }
 
-void Terminal::SetHellImageSize(int width, int height)
+void Receiver::SetHellImageSize(int width, int height)
 {
-    receive.display.SetSize(width, height);
+    chain.display.SetSize(width, height);
 }
 
-void Terminal::StartHellImage(int width, int height)
+void Receiver::StartHellImage(int width, int height)
 {
-    receive.display.SetSize(width, height);
-    receive.display.LinesUntilSnapshot = receive.display.ImageHeight;
+    chain.display.SetSize(width, height);
+    chain.display.LinesUntilSnapshot = chain.display.ImageHeight;
 }
 
-void Terminal::SetWaterfallImageSize(int width, int height)
+void Receiver::SetWaterfallImageSize(int width, int height)
 {
-    receive.waterfall.SetSize(width, height);
+    chain.waterfall.SetSize(width, height);
 }
 
 }  // namespace vestra

@@ -1,29 +1,17 @@
-#include "core/terminal/Terminal.h"
+#include "core/rx/Receiver.h"
+
+#include "core/modes/OperatingModes.h"
 #include "core/rx/Demodulators.h"
 #include "core/rx/Waterfall.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/OperatorInterface.h"
+#include "core/terminal/ViewInterface.h"
 
 #include <algorithm>
 
 namespace vestra {
 
 namespace {
-
-void FeedWaterfall(Terminal& t, const uint8_t* samples, int len)
-{
-    SpectrumAnalyzer& analyzer = t.receive.WaterfallAnalyzer;
-    analyzer.logScale = t.settings.FFTLog;
-    const int n = analyzer.Size();
-    // An interval of 0 would divide by zero: draw once per full buffer then.
-    const int interval = t.settings.FFTInterval > 0 ? t.settings.FFTInterval : n;
-    for (int i = 0; i < len; ++i) {
-        analyzer.Push(static_cast<float>(samples[i] - 128), 0);
-        if (analyzer.WritePos() % interval != 0) continue;
-        analyzer.ComputeSpectrum();
-        DrawSpectrumColumn(analyzer, t.receive.waterfall, n / 2, t.SpectrumLowerMarker / WaterfallTopHz,
-                           t.SpectrumUpperMarker / WaterfallTopHz, t.settings.Frequency / WaterfallTopHz, n);
-        t.View().WaterfallImageChanged();
-    }
-}
 
 // Largest deviation of the captured bytes from 128, and whether one touched
 // the ends of the scale.
@@ -41,26 +29,43 @@ void MeasureInputLevel(ReceiveChain& rx, const uint8_t* bytes, int count)
 
 }  // namespace
 
-void Terminal::ProcessAudioBlock(const uint8_t* bytes, int count, bool fromCapture)
+void Receiver::FeedWaterfall(const uint8_t* samples, int len)
+{
+    SpectrumAnalyzer& analyzer = chain.WaterfallAnalyzer;
+    analyzer.logScale = settings.FFTLog;
+    const int n = analyzer.Size();
+    // An interval of 0 would divide by zero: draw once per full buffer then.
+    const int interval = settings.FFTInterval > 0 ? settings.FFTInterval : n;
+    for (int i = 0; i < len; ++i) {
+        analyzer.Push(static_cast<float>(samples[i] - 128), 0);
+        if (analyzer.WritePos() % interval != 0) continue;
+        analyzer.ComputeSpectrum();
+        DrawSpectrumColumn(analyzer, chain.waterfall, n / 2, modes.SpectrumLowerMarker / WaterfallTopHz,
+                           modes.SpectrumUpperMarker / WaterfallTopHz, settings.Frequency / WaterfallTopHz, n);
+        view.WaterfallImageChanged();
+    }
+}
+
+void Receiver::ProcessAudioBlock(const uint8_t* bytes, int count, bool fromCapture)
 {
     if (!bytes || count < 0) count = 0;
-    uint8_t* work = receive.workBuffer.data();
-    if (fromCapture) MeasureInputLevel(receive, bytes, count);
+    uint8_t* work = chain.workBuffer.data();
+    if (fromCapture) MeasureInputLevel(chain, bytes, count);
     // A block larger than the work buffer is taken in work-buffer pieces.
     for (int offset = 0; count - offset >= 2; offset += ReceiveChain::MaxBlockBytes) {
         const int len = HalveRate(bytes + offset, std::min(count - offset, ReceiveChain::MaxBlockBytes), work);
-        if (fromCapture && settings.FFTEnabled) FeedWaterfall(*this, work, len);
-        if (fromCapture || !SatelliteMode) RunDemodulator(*this, work, len, fromCapture);
+        if (fromCapture && settings.FFTEnabled) FeedWaterfall(work, len);
+        if (fromCapture || !modes.SatelliteMode) RunDemodulator(*this, work, len, fromCapture);
     }
-    receive.StatusByteCount += count;
-    if (receive.StatusByteCount > 11025) {
+    chain.StatusByteCount += count;
+    if (chain.StatusByteCount > 11025) {
         // The level meter shows the peak of the second just gone.
-        receive.ShownInputPeak = receive.InputPeak;
-        receive.ShownInputClipped = receive.InputClipped;
-        receive.InputPeak = 0;
-        receive.InputClipped = false;
-        RefreshStatus();
-        receive.StatusByteCount = 0;
+        chain.ShownInputPeak = chain.InputPeak;
+        chain.ShownInputClipped = chain.InputClipped;
+        chain.InputPeak = 0;
+        chain.InputClipped = false;
+        if (onSecond) onSecond();
+        chain.StatusByteCount = 0;
     }
 }
 

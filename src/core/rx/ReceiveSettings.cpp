@@ -1,15 +1,70 @@
-#include "core/terminal/Terminal.h"
+#include "core/rx/Receiver.h"
+
 #include "core/rx/Waterfall.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/OperatorInterface.h"
+
+#include <algorithm>
 
 namespace vestra {
 
-void Terminal::ApplyAgcRelease()
+void Receiver::LoadMixerFilter(QuadratureMixer& mixer)
 {
-    for (AgcStage* stage : {&receive.AgcSingle, &receive.AgcDuploLow, &receive.AgcDuploHigh})
+    QString path;
+    QString reason;
+    switch (mixer.LoadFilter(programFolder, settings.ComputerSpeed, &path, &reason)) {
+        case ComplexFir::LoadResult::Loaded:
+            return;
+        case ComplexFir::LoadResult::Missing:
+            op.ShowMessage(QStringLiteral("Cannot load the filter ") + path, QStringLiteral("Load FIR filter"),
+                           MessageIcon::Error);
+            return;
+        case ComplexFir::LoadResult::Damaged:
+            op.ShowMessage(QStringLiteral("Cannot load the filter ") + path + QStringLiteral(": ") + reason +
+                               QStringLiteral("; the previous filter is kept."),
+                           QStringLiteral("Load FIR filter"), MessageIcon::Error);
+            return;
+    }
+}
+
+void Receiver::LoadReceiveFilters()
+{
+    for (QuadratureMixer* mixer : {&chain.FeldMixer, &chain.DuploLowMixer, &chain.DuploHighMixer, &chain.Psk105Mixer,
+                                   &chain.Psk245Mixer, &chain.CmtMixer, &chain.Hell80Mixer})
+        LoadMixerFilter(*mixer);
+}
+
+void Receiver::SetPskSmoothing()
+{
+    // The preferences slider keeps PSKSmooth within 10..40; any other value
+    // is taken at the nearer end rather than dividing by it.
+    const int smooth = std::clamp(settings.PSKSmooth, 10, 40);
+    chain.Psk105Delay.SetLength(53);
+    chain.Psk105Smoother.SetLength(520 / smooth);
+    chain.Psk245Delay.SetLength(23);
+    chain.Psk245Smoother.SetLength(20);
+    chain.MsDuploDelay.SetLength(2);
+    // Hell 80 compares the baseband with itself 9 samples back: the tones,
+    // 150 Hz either side of the mixer, turn by a quarter turn in that time,
+    // one each way.
+    chain.Hell80Delay.SetLength(10);
+}
+
+void Receiver::ApplyAgcRelease()
+{
+    for (AgcStage* stage : {&chain.AgcSingle, &chain.AgcDuploLow, &chain.AgcDuploHigh})
         stage->release = settings.AGCRelease;
 }
 
-void Terminal::ResizeWaterfallAnalyzer()
+void Receiver::ApplySlantSetting()
+{
+    settings.SlantCorrection = std::clamp(settings.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
+    // What was received under another factor would mislead the next measurement.
+    chain.Slant.Clear();
+    slant.Set(settings.SlantCorrection);
+}
+
+void Receiver::ResizeWaterfallAnalyzer()
 {
     constexpr int Default = 512;
     QStringList problems;
@@ -25,35 +80,18 @@ void Terminal::ResizeWaterfallAnalyzer()
                         .arg(Default);
         settings.FFTInterval = Default;
     }
-    receive.WaterfallAnalyzer.Resize(settings.FFTSize);
+    chain.WaterfallAnalyzer.Resize(settings.FFTSize);
     if (!problems.isEmpty())
-        Operator().ShowMessage(problems.join(QLatin1Char('\n')), QStringLiteral("Settings"), MessageIcon::Warning);
+        op.ShowMessage(problems.join(QLatin1Char('\n')), QStringLiteral("Settings"), MessageIcon::Warning);
 }
 
-void Terminal::LoadPalette(const QString& path)
+void Receiver::LoadPalette(const QString& path)
 {
     QString reason;
-    if (ReadPaletteFile(path, receive.palette, &reason) == PaletteLoad::Damaged)
-        Operator().ShowMessage(QStringLiteral("Cannot load the palette ") + path + QStringLiteral(": ") + reason +
+    if (ReadPaletteFile(path, chain.palette, &reason) == PaletteLoad::Damaged)
+        op.ShowMessage(QStringLiteral("Cannot load the palette ") + path + QStringLiteral(": ") + reason +
                                    QStringLiteral("; the current colours are kept."),
                                QStringLiteral("Load palette"), MessageIcon::Error);
-}
-
-void Terminal::TuneByPosition(int y)
-{
-    const int height = receive.waterfall.height();
-    if (height < 2) return;
-    SetEditFreqText(QString::number(FrequencyAtRow(y, height)));
-}
-
-void Terminal::TuneToBiggestSignal()
-{
-    SetEditFreqText(QString::number(StrongestSignalFrequency(receive.WaterfallAnalyzer)));
-}
-
-void Terminal::TuneToCenterFrequency()
-{
-    SetEditFreqText(QString::number(settings.CenterFreq));
 }
 
 }  // namespace vestra

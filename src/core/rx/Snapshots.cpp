@@ -1,6 +1,8 @@
-#include "core/terminal/Terminal.h"
+#include "core/rx/Receiver.h"
 
 #include "core/settings/SaveFile.h"
+#include "core/terminal/Clock.h"
+#include "core/terminal/OperatorInterface.h"
 
 #include <QDir>
 #include <QImageWriter>
@@ -21,10 +23,10 @@ QString UnusedSnapshotPath(const QString& folder, const QString& name)
 
 }  // namespace
 
-bool Terminal::TakeSnapshot()
+bool Receiver::TakeSnapshot()
 {
-    const QString folder = UserFolder + QStringLiteral("Snapshots/");
-    const QString name = QLocale::c().toString(Time().NowLocal(), QStringLiteral("dd-MMM-yy hh.mm.ss"));
+    const QString folder = userFolder + QStringLiteral("Snapshots/");
+    const QString name = QLocale::c().toString(clock.NowLocal(), QStringLiteral("dd-MMM-yy hh.mm.ss"));
     const QString path = UnusedSnapshotPath(folder, name);
     QSaveFile file(path);
     QString reason;
@@ -38,13 +40,13 @@ bool Terminal::TakeSnapshot()
     if (CommitSaveFile(file, reason.isEmpty() ? &reason : nullptr)) return true;
     QString text = QStringLiteral("Cannot save the snapshot ") + path + QStringLiteral(": ") + reason;
     if (!QDir(folder).exists()) text += QStringLiteral(" (does the folder Snapshots exist beside the program?)");
-    Operator().ShowMessage(text, QStringLiteral("Snapshot"), MessageIcon::Error);
+    op.ShowMessage(text, QStringLiteral("Snapshot"), MessageIcon::Error);
     return false;
 }
 
-void Terminal::ButtonSnapClick()
+void Receiver::ButtonSnapClick()
 {
-    if (Operator().AskYesNo(QStringLiteral("Take a snapshot of current display?"), QStringLiteral("Snapshot")))
+    if (op.AskYesNo(QStringLiteral("Take a snapshot of current display?"), QStringLiteral("Snapshot")))
         TakeSnapshot();
 }
 

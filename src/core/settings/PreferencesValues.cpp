@@ -98,8 +98,8 @@ PreferencesValues ReadPreferences(const Terminal& terminal)
 PreferencesChoices ReadPreferenceChoices(Terminal& terminal)
 {
     PreferencesChoices c;
-    c.captureDevices = DeviceNames(terminal.ListCaptureDevices());
-    c.playbackDevices = DeviceNames(terminal.ListPlaybackDevices());
+    c.captureDevices = DeviceNames(terminal.sound.ListCaptureDevices());
+    c.playbackDevices = DeviceNames(terminal.sound.ListPlaybackDevices());
     for (int n = 1; n <= 4; ++n) c.comDevices[n - 1] = terminal.ptt.DevicePath(n);
     return c;
 }
@@ -218,18 +218,18 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
 
     if (v.computerSpeed != s.ComputerSpeed) {
         s.ComputerSpeed = v.computerSpeed;
-        terminal.LoadReceiveFilters();
+        terminal.receiver.LoadReceiveFilters();
     }
     if (v.pskSmooth != s.PSKSmooth) {
         s.PSKSmooth = v.pskSmooth;
-        terminal.SetPskSmoothing();
+        terminal.receiver.SetPskSmoothing();
     }
     // Neither direction is restarted: the operator starts reception again.
     if (v.inSoundCard != s.InSoundCard || v.outSoundCard != s.OutSoundCard) {
         s.InSoundCard = v.inSoundCard;
         s.OutSoundCard = v.outSoundCard;
-        terminal.StopReceive();
-        terminal.StopTransmit();
+        terminal.sound.StopReceive();
+        terminal.sound.StopTransmit();
     }
     terminal.RefreshStatus();
 
@@ -237,7 +237,7 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
     s.SlowType = v.slowType;
 
     s.SlantCorrection = std::clamp(integer(IntegerBox::SlantCorrection), -MaxSlantCorrection, MaxSlantCorrection);
-    terminal.ApplySlantSetting();
+    terminal.receiver.ApplySlantSetting();
 
     s.LogProgram = v.logProgram;
     s.MixerProgram = v.mixerProgram;
@@ -259,7 +259,7 @@ bool ApplyPreferences(Terminal& terminal, const PreferencesValues& v)
     s.WsjtxLogPort = integer(IntegerBox::WsjtxLogPort);
 
     terminal.View().LayoutMacroButtons();
-    terminal.EditFreqChange();
+    terminal.modes.EditFreqChange();
     WarnAboutSelfReferringMacros(terminal);
     return true;
 }

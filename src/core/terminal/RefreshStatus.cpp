@@ -17,21 +17,21 @@ QString InputLevelText(int peak)
 void Terminal::RefreshStatus()
 {
     StatusModel& s = status;
-    if (ReceiveRunning) {
+    if (sound.ReceiveRunning) {
         s.transmitStartEnabled = true;
         s.transmitStopEnabled = false;
         s.receiveStartEnabled = false;
         s.receiveStopEnabled = true;
         s.startRxDown = true;
         s.panels[0] = QStringLiteral("RX");
-    } else if (TransmitRunning) {
+    } else if (sound.TransmitRunning) {
         s.receiveStartEnabled = true;
         s.receiveStopEnabled = false;
         s.startRxDown = false;
         s.transmitStartEnabled = false;
         s.transmitStopEnabled = true;
-        s.panels[0] = PlaybackBuffersQueued == 4 ? QStringLiteral("TX")
-                                                 : QStringLiteral("To go: %1").arg(PlaybackBuffersQueued);
+        s.panels[0] = sound.PlaybackBuffersQueued == 4 ? QStringLiteral("TX")
+                                                 : QStringLiteral("To go: %1").arg(sound.PlaybackBuffersQueued);
     } else {
         s.receiveStartEnabled = true;
         s.receiveStopEnabled = false;
@@ -41,30 +41,30 @@ void Terminal::RefreshStatus()
 
     s.logDown = settings.LogState;
     s.zoomDown = settings.BigDisplay;
-    s.doubleDown = DxMode;
+    s.doubleDown = transmitter.DxMode;
     s.autoSaveChecked = settings.AutoSaveBitmap;
     s.pauseChecked = settings.PauseMode;
 
-    const int mode = (OperatingMode >= 0 && OperatingMode < ModeCount) ? OperatingMode : ModeFeld;
+    const int mode = (modes.OperatingMode >= 0 && modes.OperatingMode < ModeCount) ? modes.OperatingMode : ModeFeld;
     const ModeInfo& info = ModeTable[mode];
     s.checkedMode = info.menuCaption ? mode : -1;
     s.zoomEnabled = true;
     s.doubleEnabled = info.dxEnabled;
     s.agcEnabled = info.agcEnabled;
-    const bool msPrefix = mode == ModeFeld && (MeteorScatter == MsSpeed::X5 || MeteorScatter == MsSpeed::X9);
+    const bool msPrefix = mode == ModeFeld && (modes.MeteorScatter == MsSpeed::X5 || modes.MeteorScatter == MsSpeed::X9);
     s.panels[1] = QStringLiteral("Mode: ") + (msPrefix ? QStringLiteral("MS ") : QString()) +
                   QString::fromLatin1(info.statusText);
 
     s.panels[2] = QStringLiteral("Font: ") + settings.FontName;
     s.panels[3] = QLocale().toString(clock->NowUtc(), QStringLiteral("ddd d MMM - hh:mm:ss")) + QStringLiteral(" UTC");
     s.agcDown = settings.AGCEnabled;
-    s.panels[4] = OtherCall.isEmpty() ? QStringLiteral("Not in QSO")
-                                      : QStringLiteral("In QSO with: ") + OtherCall + QLatin1Char(' ') + OtherName;
+    s.panels[4] = qso.OtherCall.isEmpty() ? QStringLiteral("Not in QSO")
+                                      : QStringLiteral("In QSO with: ") + qso.OtherCall + QLatin1Char(' ') + qso.OtherName;
     s.upperCase = settings.ForceUppercase;
     s.afcChecked = settings.AFC;
     s.autoLevelDown = settings.AutoLevel;
-    s.inputLevel = InputLevelText(receive.ShownInputPeak);
-    s.inputClipping = receive.ShownInputClipped;
+    s.inputLevel = InputLevelText(receiver.chain.ShownInputPeak);
+    s.inputClipping = receiver.chain.ShownInputClipped;
     view->StatusChanged();
 }
 

@@ -1,8 +1,9 @@
 #include "core/terminal/Terminal.h"
 
+#include "core/tx/Macros.h"
+
 #include <QDir>
 
-#include <algorithm>
 
 namespace vestra {
 
@@ -21,14 +22,23 @@ ViewInterface silentView;
 }  // namespace
 
 Terminal::Terminal(const TerminalPorts& ports)
-    : streaming(*this, ports.capture, ports.playback),
-      ptt(*this, ports.pttLines),
-      op(ports.op ? ports.op : &silentOperator),
+    : op(ports.op ? ports.op : &silentOperator),
       clock(ports.clock ? ports.clock : &systemClock),
-      view(ports.view ? ports.view : &silentView)
+      view(ports.view ? ports.view : &silentView),
+      modes(settings, receiver, *view),
+      receiver(settings, modes, ProgramFolder, UserFolder, *view, *op, *clock),
+      ptt(settings, rig, *op, UserFolder, ports.pttLines),
+      transmitter(settings, modes, receiver.slant, sound, *view),
+      sound(settings, receiver, transmitter, ptt, *view, *op, ports.capture, ports.playback),
+      networkLoggers(settings, *clock, *op)
 {
     RegisterSettings(options, settings);
-    transmit.playbackVolume = &streaming;
+    modes.onModeSwitched = [this] { RefreshStatus(); };
+    receiver.onSecond = [this] { RefreshStatus(); };
+    receiver.onFollow = [this](float f) { modes.FollowFrequency(f); };
+    sound.onStateChanged = [this] { RefreshStatus(); };
+    transmitter.expandMacro = [this](const QByteArray& token) { return ExpandMacroToken(*this, token); };
+    transmitter.chain.playbackVolume = &sound.streaming;
     rig.onFailure = [this](const QString& reason) {
         op->ShowMessage(QStringLiteral("Cannot reach the rig through Hamlib: ") + reason, QStringLiteral("Hamlib"),
                         MessageIcon::Error);
@@ -76,23 +86,23 @@ bool Terminal::SaveSettings()
 void Terminal::StartUp()
 {
     LoadSettings();
-    LoadReceiveFilters();
-    ResizeWaterfallAnalyzer();
-    ApplyAgcRelease();
-    ApplySlantSetting();
-    LoadPalette(settings.Palette);
+    receiver.LoadReceiveFilters();
+    receiver.ResizeWaterfallAnalyzer();
+    receiver.ApplyAgcRelease();
+    receiver.ApplySlantSetting();
+    receiver.LoadPalette(settings.Palette);
     SetupPtt();
-    SetEditFreqText(FormatFrequency(settings.Frequency));
-    StartReceive();
+    modes.SetEditFreqText(FormatFrequency(settings.Frequency));
+    sound.StartReceive();
     RefreshStatus();
 }
 
 void Terminal::CloseStreams()
 {
-    if (ReceiveRunning)
-        StopReceive();
-    if (TransmitRunning)
-        StopTransmit();
+    if (sound.ReceiveRunning)
+        sound.StopReceive();
+    if (sound.TransmitRunning)
+        sound.StopTransmit();
 }
 
 void Terminal::Shutdown()
@@ -102,22 +112,17 @@ void Terminal::Shutdown()
     ptt.CloseKeyingProgram();
 }
 
-void Terminal::ApplySlantSetting()
+void Terminal::SetupPtt()
 {
-    settings.SlantCorrection = std::clamp(settings.SlantCorrection, -MaxSlantCorrection, MaxSlantCorrection);
-    // What was received under another factor would mislead the next measurement.
-    receive.Slant.Clear();
-    const int n = settings.SlantCorrection;
-    if (n == 0) {
-        SlantActive = false;
-        return;
-    }
-    SlantActive = true;
-    SlantInterval = n < 0 ? -n : n;
-    SlantSkip = n > 0;
-    SlantCounter = 0;
+    ptt.SetPort(settings.PTTPort);
+    ptt.LaunchKeyingProgram();
+    ptt.OpenPort();
 }
 
-QString FormatFrequency(float f) { return QString::number(static_cast<double>(f), 'g', 15); }
+void Terminal::MenuPauseModeClick()
+{
+    settings.PauseMode = !settings.PauseMode;
+    RefreshStatus();
+}
 
 }  // namespace vestra

@@ -155,27 +155,27 @@ QByteArray ExpandMacroToken(Terminal& t, const QByteArray& token)
     for (int mode = 0; mode < ModeCount; ++mode) {
         const char* name = ModeTable[static_cast<size_t>(mode)].token;
         if (name && token == name) {
-            t.SwitchMode(mode);
+            t.modes.SwitchMode(mode);
             return {};
         }
     }
     for (int n = 1; n <= 12; ++n)
         if (token == "BUTTON" + QByteArray::number(n))
             return " " + WithoutLoops(s, token, ToCp1252(s.ButtonText[static_cast<size_t>(n - 1)]));
-    if (token == "OTHER") return ToCp1252(t.OtherCall);
-    if (token == "OTHERNAME") return ToCp1252(t.OtherName);
-    if (token == "OTHERQTH") return ToCp1252(t.OtherQth);
-    if (token == "OTHERRST") return ToCp1252(t.RstReceived);
-    if (token == "RST") return ToCp1252(t.RstSent);
+    if (token == "OTHER") return ToCp1252(t.qso.OtherCall);
+    if (token == "OTHERNAME") return ToCp1252(t.qso.OtherName);
+    if (token == "OTHERQTH") return ToCp1252(t.qso.OtherQth);
+    if (token == "OTHERRST") return ToCp1252(t.qso.RstReceived);
+    if (token == "RST") return ToCp1252(t.qso.RstSent);
     if (token == "NOQSO") {
-        t.OtherCall.clear();
+        t.qso.OtherCall.clear();
         t.RefreshStatus();
         return {};
     }
-    if (token == "CWID") return WithoutLoops(s, token, " $CW $QRZ ") + CurrentModeToken(t.OperatingMode);
-    if (token == "IMD") return " $PSK105" + QByteArray(22, ' ') + CurrentModeToken(t.OperatingMode);
+    if (token == "CWID") return WithoutLoops(s, token, " $CW $QRZ ") + CurrentModeToken(t.modes.OperatingMode);
+    if (token == "IMD") return " $PSK105" + QByteArray(22, ' ') + CurrentModeToken(t.modes.OperatingMode);
     if (token == "DXON" || token == "DXOFF") {
-        t.DxMode = token == "DXON";
+        t.transmitter.DxMode = token == "DXON";
         t.RefreshStatus();
         return {};
     }
@@ -186,8 +186,8 @@ QByteArray ExpandMacroToken(Terminal& t, const QByteArray& token)
     if (token.startsWith('P')) {
         // The first characters of a transmission are made while the device
         // opens, before TransmitRunning is set: a leading "$P<n>" counts too.
-        if ((t.TransmitRunning || t.streaming.playbackOpen) && t.transmit.playbackVolume)
-            t.transmit.playbackVolume->SetPlaybackVolume(PlaybackVolumeFor(NumberAfterFirstLetter(token)));
+        if ((t.sound.TransmitRunning || t.sound.streaming.playbackOpen) && t.transmitter.chain.playbackVolume)
+            t.transmitter.chain.playbackVolume->SetPlaybackVolume(PlaybackVolumeFor(NumberAfterFirstLetter(token)));
         return {};
     }
     return "$" + token;

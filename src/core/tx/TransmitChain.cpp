@@ -1,6 +1,6 @@
 #include "core/tx/TransmitChain.h"
 
-#include "core/terminal/Terminal.h"
+#include "core/modes/ModeTable.h"
 
 namespace vestra {
 
@@ -46,29 +46,6 @@ void TransmitChain::Modulate(unsigned char character, const ModulationInput& in)
             tracer.ModulateFeld(in.frequency, in.samplesPerPixel);
             break;
     }
-}
-
-bool Terminal::ProduceTransmitBuffer(std::vector<uint8_t>& samples)
-{
-    const int c = NextTransmitChar();
-    if (c == 0) return false;
-    ModulationInput input;
-    input.mode = OperatingMode;
-    input.frequency = settings.Frequency;
-    input.samplesPerPixel = SamplesPerPixel;
-    input.dxMode = DxMode;
-    input.slowTypeColumn = SlowTypeColumn;
-    input.cwSpeedWpm = settings.CWSpeedWPM;
-    input.font = {settings.FontName, settings.FontSize, settings.FontBold, transmit.FontColour};
-    transmit.Modulate(static_cast<unsigned char>(c), input);
-
-    const Tracer& tracer = transmit.tracer;
-    if (SlantActive && OperatingMode == ModeFeld)
-        transmit.clockCorrection.Apply(tracer.Samples.data(), tracer.SampleCount, SlantCounter, SlantInterval,
-                                       SlantSkip, samples);
-    else
-        samples.assign(tracer.Samples.begin(), tracer.Samples.begin() + tracer.SampleCount);
-    return true;
 }
 
 }  // namespace vestra

@@ -30,16 +30,16 @@ TransmitField::TransmitField(Terminal& terminal, QWidget* parent) : QLineEdit(pa
     setObjectName(QStringLiteral("EditHell"));
     connect(this, &QLineEdit::textEdited, this, [this] { StoreEdit(); });
     connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int position) {
-        if (!showing) this->terminal.TransmitCaret = position;
+        if (!showing) this->terminal.transmitter.TransmitCaret = position;
     });
 }
 
 void TransmitField::ShowBuffer()
 {
     showing = true;
-    const QString text = FromCp1252(terminal.TransmitBuffer);
+    const QString text = FromCp1252(terminal.transmitter.TransmitBuffer);
     if (this->text() != text) setText(text);
-    setCursorPosition(std::clamp(terminal.TransmitCaret, 0, static_cast<int>(text.size())));
+    setCursorPosition(std::clamp(terminal.transmitter.TransmitCaret, 0, static_cast<int>(text.size())));
     showing = false;
 }
 
@@ -71,8 +71,8 @@ void TransmitField::keyPressEvent(QKeyEvent* event)
     }
     if (upperCase) text = QString(text[0].toUpper());  // one character stays one ("ß" has no capital)
     const QByteArray key = ToCp1252(text);
-    terminal.TransmitCaret = cursorPosition();
-    terminal.TypeTransmitKey(key.isEmpty() ? '?' : key.front());
+    terminal.transmitter.TransmitCaret = cursorPosition();
+    terminal.transmitter.TypeTransmitKey(key.isEmpty() ? '?' : key.front());
     ShowBuffer();
     event->accept();
 }
@@ -89,7 +89,7 @@ void TransmitField::FillSpecialCharacterMenu(QMenu& menu)
     for (const SpecialCharacter& special : SpecialCharacters) {
         const int code = special.code;
         QAction* item = menu.addAction(QString::fromLatin1(special.caption), this, [this, code] {
-            terminal.SendString(QByteArrayLiteral("$C") + QByteArray::number(code), true);
+            terminal.transmitter.SendString(QByteArrayLiteral("$C") + QByteArray::number(code), true);
         });
         const QImage glyph = SentTextImage(QByteArray(1, static_cast<char>(code)), transmitFont, 1);
         item->setIcon(QIcon(QPixmap::fromImage(glyph.scaled(glyph.width() * 2, glyph.height() * 2))));
@@ -197,8 +197,8 @@ void TransmitField::mouseMoveEvent(QMouseEvent* event)
 void TransmitField::StoreEdit()
 {
     const int caret = cursorPosition();
-    terminal.SetTransmitBuffer(ToCp1252(text()));
-    terminal.TransmitCaret = std::min(caret, static_cast<int>(terminal.TransmitBuffer.size()));
+    terminal.transmitter.SetTransmitBuffer(ToCp1252(text()));
+    terminal.transmitter.TransmitCaret = std::min(caret, static_cast<int>(terminal.transmitter.TransmitBuffer.size()));
     ShowBuffer();
 }
 

@@ -48,11 +48,11 @@ TFormLog::TFormLog(Terminal& terminal, QWidget* parent) : QWidget(parent), termi
     buttonLog->setFixedWidth(button2->sizeHint().width());
     button2->setFixedWidth(button2->sizeHint().width());
 
-    ConnectCurrentQso(editQRZ, &Terminal::OtherCall);
-    ConnectCurrentQso(editName, &Terminal::OtherName);
-    ConnectCurrentQso(editQTH, &Terminal::OtherQth);
-    ConnectCurrentQso(editRSTSent, &Terminal::RstSent);
-    ConnectCurrentQso(editRSTReceived, &Terminal::RstReceived);
+    ConnectCurrentQso(editQRZ, &CurrentQso::OtherCall);
+    ConnectCurrentQso(editName, &CurrentQso::OtherName);
+    ConnectCurrentQso(editQTH, &CurrentQso::OtherQth);
+    ConnectCurrentQso(editRSTSent, &CurrentQso::RstSent);
+    ConnectCurrentQso(editRSTReceived, &CurrentQso::RstReceived);
     // The clipboard always holds the call sign being typed.
     connect(editQRZ, &QLineEdit::textChanged, this, [this] { SetClipboardText(editQRZ->text()); });
     connect(editQRZ, &QLineEdit::textChanged, this, &TFormLog::EditQRZChange);
@@ -72,12 +72,12 @@ TCampoMemo* TFormLog::AddField(const QString& label, QBoxLayout* row, int stretc
     return field;
 }
 
-void TFormLog::ConnectCurrentQso(TCampoMemo* field, QString Terminal::*text)
+void TFormLog::ConnectCurrentQso(TCampoMemo* field, QString CurrentQso::*text)
 {
     // The field's own text, not the signal's: the field turns a typed small
     // letter into a capital from inside the same signal.
     connect(field, &QLineEdit::textChanged, this, [this, field, text] {
-        terminal.*text = field->text();
+        terminal.qso.*text = field->text();
         terminal.RefreshStatus();
     });
 }

@@ -11,6 +11,7 @@ namespace vestra {
 
 class TCampoMemo;
 class Terminal;
+struct CurrentQso;
 
 // The log window: the particulars of the QSO in progress. The call sign,
 // name, QTH and reports are copied into the core's current-QSO texts as they
@@ -47,7 +48,7 @@ private:
     bool HasUnloggedQso() const;
     bool LetEscapeClose();
     TCampoMemo* AddField(const QString& label, QBoxLayout* row, int stretch);
-    void ConnectCurrentQso(TCampoMemo* field, QString Terminal::*text);
+    void ConnectCurrentQso(TCampoMemo* field, QString CurrentQso::*text);
     // A call typed into an empty call field starts a QSO: with the rig's dial
     // at hand the frequency field gets the frequency of the signal tuned.
     void EditQRZChange(const QString& text);

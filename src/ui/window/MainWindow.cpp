@@ -66,7 +66,7 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     const ProgramFolders folders = LocateProgramFolders(programFolder);
     terminal.SetProgramFolder(folders.data);
     terminal.SetUserFolders(folders.settings, folders.user);
-    terminal.StartHellImage(DesignedWidth - WaterfallWidth, DesignedHeight);
+    terminal.receiver.StartHellImage(DesignedWidth - WaterfallWidth, DesignedHeight);
     terminal.StartUp();
     StartLogWindow();
     // The slider keeps its own range: a stored release outside it becomes
@@ -78,13 +78,13 @@ MainWindow::MainWindow(const QString& programFolder, std::unique_ptr<OwnDevices>
     slantDialog->SetFactor(terminal.settings.SlantCorrection);
     connect(slantDialog, &SlantDialog::FactorChanged, this, [this](int factor) {
         terminal.settings.SlantCorrection = factor;
-        terminal.ApplySlantSetting();
+        terminal.receiver.ApplySlantSetting();
     });
     connect(slantDialog, &SlantDialog::Closed, this, &MainWindow::SlantDialogClosed);
     connect(slantDialog, &SlantDialog::MeasureRequested, this, &MainWindow::MeasureSlant);
     LayoutMacroButtons();
     ApplyStartGeometry();
-    terminal.SwitchMode(ModeFeld);
+    terminal.modes.SwitchMode(ModeFeld);
     editHell->setFocus();  // typing goes to the entry line from the start
 }
 
@@ -117,10 +117,10 @@ void MainWindow::BuildCentralArea()
     auto* splitter = new QSplitter(Qt::Horizontal, central);
     splitter->setHandleWidth(5);
     splitter->setChildrenCollapsible(false);
-    hellView = new ImageView([this] { return terminal.receive.display.Ring(); },
-                             [this] { return terminal.receive.display.TakeChanges(); }, splitter);
-    waterfallView = new ImageView([this] { return terminal.receive.waterfall.Ring(); },
-                                  [this] { return terminal.receive.waterfall.TakeChanges(); }, splitter);
+    hellView = new ImageView([this] { return terminal.receiver.chain.display.Ring(); },
+                             [this] { return terminal.receiver.chain.display.TakeChanges(); }, splitter);
+    waterfallView = new ImageView([this] { return terminal.receiver.chain.waterfall.Ring(); },
+                                  [this] { return terminal.receiver.chain.waterfall.TakeChanges(); }, splitter);
     hellView->setMinimumWidth(20);
     waterfallView->setMinimumWidth(20);
     BuildLogPanel(hellView);
@@ -152,7 +152,7 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
     connect(panelButtons, &MacroButtonPanel::Resized, this, &MainWindow::LayoutMacroButtons);
     connect(panelButtons, &MacroButtonPanel::Send, this, &MainWindow::SendMacroButton);
     connect(panelButtons, &MacroButtonPanel::Define, this, &MainWindow::DefineMacroButton);
-    connect(panelButtons->CqButton(), &QPushButton::clicked, this, [this] { terminal.SendString("$CQ", true); });
+    connect(panelButtons->CqButton(), &QPushButton::clicked, this, [this] { terminal.transmitter.SendString("$CQ", true); });
 
     auto* panel2 = new QWidget(strip);
     panel2->setFixedWidth(FrequencyPanelWidth);
@@ -164,8 +164,8 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
     auto* buttonImd = new QPushButton(QStringLiteral("IMD signal"), panel2);
     buttonImd->setToolTip(QStringLiteral("Send signal for IMD checking"));
     for (QPushButton* button : {buttonTune, buttonImd}) button->setFocusPolicy(Qt::NoFocus);
-    connect(buttonTune, &QPushButton::clicked, this, [this] { terminal.SendString("$TUNE", false); });
-    connect(buttonImd, &QPushButton::clicked, this, [this] { terminal.SendString("$IMD", true); });
+    connect(buttonTune, &QPushButton::clicked, this, [this] { terminal.transmitter.SendString("$TUNE", false); });
+    connect(buttonImd, &QPushButton::clicked, this, [this] { terminal.transmitter.SendString("$IMD", true); });
 
     editFreq = new QLineEdit(panel2);
     editFreq->setObjectName(QStringLiteral("EditFreq"));
@@ -174,7 +174,7 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
     black.setColor(QPalette::Base, Qt::black);
     black.setColor(QPalette::Text, Qt::yellow);
     editFreq->setPalette(black);
-    connect(editFreq, &QLineEdit::textEdited, this, [this](const QString& text) { terminal.SetEditFreqText(text); });
+    connect(editFreq, &QLineEdit::textEdited, this, [this](const QString& text) { terminal.modes.SetEditFreqText(text); });
     auto* upDown = new UpDown(editFreq, 200, 2600, 1, panel2);
 
     grid->addWidget(buttonTune, 0, 0);
@@ -192,16 +192,16 @@ void MainWindow::ConnectImages()
 {
     // The pictures take their panels' sizes without being redrawn.
     connect(hellView, &ImageView::Resized, this, [this](QSize size) {
-        terminal.SetHellImageSize(size.width(), size.height());
+        terminal.receiver.SetHellImageSize(size.width(), size.height());
         PlaceLogPanel();
     });
     connect(waterfallView, &ImageView::Resized, this,
-            [this](QSize size) { terminal.SetWaterfallImageSize(size.width(), size.height()); });
+            [this](QSize size) { terminal.receiver.SetWaterfallImageSize(size.width(), size.height()); });
     connect(waterfallView, &ImageView::Pressed, this, [this](Qt::MouseButton button, QPoint position) {
         if (button == Qt::LeftButton)
-            terminal.TuneByPosition(position.y());
+            terminal.modes.TuneByPosition(position.y());
         else if (button == Qt::RightButton)
-            terminal.TuneToCenterFrequency();
+            terminal.modes.TuneToCenterFrequency();
     });
 }
 
@@ -297,12 +297,12 @@ void MainWindow::ApplyTransmitFont()
     font.setFamily(s.FontName);
     if (s.FontSize > 0) font.setPointSize(s.FontSize);
     editHell->setFont(font);
-    editHell->SetTransmitFont({s.FontName, s.FontSize, s.FontBold, terminal.transmit.FontColour});
+    editHell->SetTransmitFont({s.FontName, s.FontSize, s.FontBold, terminal.transmitter.chain.FontColour});
 }
 
 void MainWindow::SendMacroButton(int button)
 {
-    terminal.SendString(ToCp1252(terminal.settings.ButtonText[button - 1]), true);
+    terminal.transmitter.SendString(ToCp1252(terminal.settings.ButtonText[button - 1]), true);
 }
 
 void MainWindow::DefineMacroButton(int button)
@@ -327,7 +327,7 @@ void MainWindow::TransmitBufferChanged()
 
 void MainWindow::FrequencyTextChanged()
 {
-    if (editFreq->text() != terminal.EditFreq) editFreq->setText(terminal.EditFreq);
+    if (editFreq->text() != terminal.modes.EditFreq) editFreq->setText(terminal.modes.EditFreq);
 }
 
 void MainWindow::FocusTransmitField()

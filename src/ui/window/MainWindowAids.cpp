@@ -50,13 +50,13 @@ void MainWindow::MenuFmShiftTesterClick()
 {
     const QString answer = AskText(this, QStringLiteral("FM shift tester"),
                                    QStringLiteral("Insert FM shift divide factor (0 to reset)"), QStringLiteral("4"));
-    ApplyFmShiftAnswer(answer, terminal.transmit.tracer, terminal.Operator());
+    ApplyFmShiftAnswer(answer, terminal.transmitter.chain.tracer, terminal.Operator());
 }
 
 void MainWindow::MenuWhoIsClick()
 {
     const QString answer =
-        AskText(this, QStringLiteral("Who is"), QStringLiteral("Type the callsign to find"), terminal.OtherCall);
+        AskText(this, QStringLiteral("Who is"), QStringLiteral("Type the callsign to find"), terminal.qso.OtherCall);
     WhoIs(answer, terminal.ProgramFolder + QLatin1String(CallbookFile), terminal.Operator());
 }
 

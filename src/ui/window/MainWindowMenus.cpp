@@ -50,7 +50,7 @@ void MainWindow::BuildModeMenu()
         QAction* action = mode->addAction(QString::fromLatin1(ModeTable[id].menuCaption));
         action->setCheckable(true);
         if (id < ModeCw) action->setShortcut(QKeySequence(Qt::Key_F1 + id));
-        connect(action, &QAction::triggered, this, [this, id] { terminal.SwitchMode(id); });
+        connect(action, &QAction::triggered, this, [this, id] { terminal.modes.SwitchMode(id); });
         modeActions[id] = action;
     }
 }
@@ -58,28 +58,28 @@ void MainWindow::BuildModeMenu()
 void MainWindow::BuildTransmitMenu()
 {
     QMenu* transmit = menuBar()->addMenu(QStringLiteral("&Transmit"));
-    transmitStart = transmit->addAction(QStringLiteral("&Start"), this, [this] { terminal.StartTransmit(); });
+    transmitStart = transmit->addAction(QStringLiteral("&Start"), this, [this] { terminal.sound.StartTransmit(); });
     transmitStart->setVisible(false);
     transmitStop = transmit->addAction(QStringLiteral("St&op"), QKeySequence(Qt::CTRL | Qt::Key_X), this,
-                                       [this] { terminal.StopTransmit(); });
+                                       [this] { terminal.sound.StopTransmit(); });
     transmit->addAction(QStringLiteral("Clear TX buffer"), QKeySequence(Qt::CTRL | Qt::Key_C), this,
-                        [this] { terminal.ClearTxBuffer(); });
+                        [this] { terminal.transmitter.ClearTxBuffer(); });
     transmit->addAction(QStringLiteral("Send File..."), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                         &MainWindow::MenuSendFileClick);
     transmit->addSeparator();
     transmit->addAction(QStringLiteral("Send CQ call"), QKeySequence(Qt::Key_F9), this,
-                        [this] { terminal.SendString("$CQ", true); });
+                        [this] { terminal.transmitter.SendString("$CQ", true); });
     transmit->addAction(QStringLiteral("Send tune signal"), QKeySequence(Qt::Key_F8), this,
-                        [this] { terminal.SendString("$TUNE", false); });
+                        [this] { terminal.transmitter.SendString("$TUNE", false); });
     transmit->addAction(QStringLiteral("Send CW ID"), QKeySequence(Qt::Key_F10), this,
-                        [this] { terminal.SendString("$CWID", true); });
+                        [this] { terminal.transmitter.SendString("$CWID", true); });
     transmit->addAction(QStringLiteral("Send pre/postamble phrase"), QKeySequence(Qt::Key_F12), this, [this] {
         const Settings& s = terminal.settings;
-        terminal.SendString(ToCp1252(terminal.TransmitRunning ? s.Postamble : s.Preamble), true);
+        terminal.transmitter.SendString(ToCp1252(terminal.sound.TransmitRunning ? s.Postamble : s.Preamble), true);
     });
     transmit->addSeparator();
     satelliteMode = transmit->addAction(QStringLiteral("Satellite mode"), this, [this] {
-        terminal.MenuSatelliteModeClick();
+        terminal.modes.MenuSatelliteModeClick();
         SyncCheckMarks();
     });
     satelliteMode->setCheckable(true);
@@ -97,7 +97,7 @@ void MainWindow::BuildTransmitMenu()
         if (speeds[i].speed == MsSpeed::X10) meteor->addSeparator()->setVisible(false);
         const MsSpeed speed = speeds[i].speed;
         QAction* action = meteor->addAction(QString::fromLatin1(speeds[i].caption), this, [this, speed] {
-            terminal.SelectMeteorScatter(speed);
+            terminal.modes.SelectMeteorScatter(speed);
             SyncCheckMarks();
         });
         action->setCheckable(true);
@@ -111,13 +111,13 @@ void MainWindow::BuildReceiveMenu()
 {
     QMenu* receive = menuBar()->addMenu(QStringLiteral("&Receive"));
     receiveStart = receive->addAction(QStringLiteral("&Start"), QKeySequence(Qt::CTRL | Qt::Key_R), this,
-                                      [this] { terminal.StartReceive(); });
-    receiveStop = receive->addAction(QStringLiteral("St&op"), this, [this] { terminal.StopReceive(); });
+                                      [this] { terminal.sound.StartReceive(); });
+    receiveStop = receive->addAction(QStringLiteral("St&op"), this, [this] { terminal.sound.StopReceive(); });
     receive->addSeparator();
     receive->addAction(QStringLiteral("Tune to biggest signal"), QKeySequence(Qt::SHIFT | Qt::Key_F12), this,
-                       [this] { terminal.TuneToBiggestSignal(); });
+                       [this] { terminal.modes.TuneToBiggestSignal(); });
     afc = receive->addAction(QStringLiteral("&Automatic frequency control"), this, [this](bool on) {
-        terminal.SetAfc(on);
+        terminal.modes.SetAfc(on);
         terminal.RefreshStatus();
     });
     afc->setCheckable(true);
@@ -156,7 +156,7 @@ void MainWindow::BuildToolsMenu()
         tools->addAction(QStringLiteral("&Slant correction mode"), this, &MainWindow::MenuSlantCorrectionClick);
     slantCorrection->setCheckable(true);
     slowFeld = tools->addAction(QStringLiteral("Slow&Feld beacon receiver"), this, [this] {
-        terminal.MenuSlowFeldClick();
+        terminal.modes.MenuSlowFeldClick();
         SyncCheckMarks();
     });
     slowFeld->setCheckable(true);
@@ -167,14 +167,14 @@ void MainWindow::BuildToolsMenu()
 void MainWindow::MenuLoadfontClick()
 {
     Settings& s = terminal.settings;
-    LoadFontDialog dialog({s.FontName, s.FontSize, s.FontBold, terminal.transmit.FontColour}, this);
+    LoadFontDialog dialog({s.FontName, s.FontSize, s.FontBold, terminal.transmitter.chain.FontColour}, this);
     if (dialog.exec() != QDialog::Accepted) return;
     const FontChoice choice = dialog.Choice();
     s.FontName = choice.name;
     s.FontSize = choice.size;
     s.FontBold = choice.bold;
     s.FontCharset = 0;  // Latin (ANSI) faces only
-    terminal.transmit.FontColour = choice.colour;  // not kept in the settings
+    terminal.transmitter.chain.FontColour = choice.colour;  // not kept in the settings
     ApplyTransmitFont();
     terminal.RefreshStatus();
 }
@@ -186,7 +186,7 @@ void MainWindow::MenuLoadPaletteClick()
                                                       QStringLiteral("Palette file (*.pal)"));
     if (path.isEmpty()) return;
     terminal.settings.Palette = path;
-    terminal.LoadPalette(path);
+    terminal.receiver.LoadPalette(path);
 }
 
 void MainWindow::MenuPreferencesClick()
@@ -201,7 +201,7 @@ void MainWindow::MenuSendFileClick()
     preset.replace(QLatin1Char('\\'), QLatin1Char('/'));
     const QString name = QFileDialog::getOpenFileName(this, QStringLiteral("Send File"), preset);
     if (name.isEmpty()) return;
-    if (!terminal.SendFile(name))
+    if (!terminal.transmitter.SendFile(name))
         terminal.Operator().ShowMessage(QStringLiteral("Cannot read the file ") + QDir::toNativeSeparators(name) +
                                             QStringLiteral("; nothing was queued."),
                                         QStringLiteral("Send File"), MessageIcon::Error);
@@ -211,8 +211,8 @@ void MainWindow::MenuSendFileClick()
 // leaves the mode, however it was closed.
 void MainWindow::MenuSlantCorrectionClick()
 {
-    if (!terminal.SlantCorrectionMode) {
-        terminal.MenuSlantCorrectionClick();
+    if (!terminal.modes.SlantCorrectionMode) {
+        terminal.modes.MenuSlantCorrectionClick();
         SyncCheckMarks();
         slantDialog->show();
         return;
@@ -225,7 +225,7 @@ void MainWindow::MenuSlantCorrectionClick()
 
 void MainWindow::MeasureSlant()
 {
-    if (const std::optional<int> factor = terminal.MeasureSlant()) {
+    if (const std::optional<int> factor = terminal.receiver.MeasureSlant()) {
         slantDialog->SetFactor(*factor);
         return;
     }
@@ -237,7 +237,7 @@ void MainWindow::MeasureSlant()
 
 void MainWindow::SlantDialogClosed()
 {
-    if (terminal.SlantCorrectionMode) terminal.MenuSlantCorrectionClick();
+    if (terminal.modes.SlantCorrectionMode) terminal.modes.MenuSlantCorrectionClick();
     SyncCheckMarks();
 }
 

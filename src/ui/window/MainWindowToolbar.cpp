@@ -45,10 +45,10 @@ void MainWindow::BuildToolbar()
     buttonZoom = AddToolButton(bar, QStringLiteral("Zoom"), QStringLiteral("Small / Big letters display"), true);
     connect(buttonZoom, &QToolButton::clicked, this, [this](bool down) { terminal.settings.BigDisplay = down; });
     buttonDouble = AddToolButton(bar, QStringLiteral("DX"), QStringLiteral("DX mode (sends doubled columns)"), true);
-    connect(buttonDouble, &QToolButton::clicked, this, [this](bool down) { terminal.DxMode = down; });
+    connect(buttonDouble, &QToolButton::clicked, this, [this](bool down) { terminal.transmitter.DxMode = down; });
     QToolButton* snap =
         AddToolButton(bar, QStringLiteral("Snap"), QStringLiteral("Takes a snapshots of the current display"), false);
-    connect(snap, &QToolButton::clicked, this, [this] { terminal.ButtonSnapClick(); });
+    connect(snap, &QToolButton::clicked, this, [this] { terminal.receiver.ButtonSnapClick(); });
     bar->addSeparator();
     buttonLog = AddToolButton(bar, QStringLiteral("Log"), QStringLiteral("Open / close logbook window"), true);
     connect(buttonLog, &QToolButton::clicked, this, &MainWindow::ButtonLogClick);
@@ -110,10 +110,10 @@ void MainWindow::ShowToolbarIcons(QToolBar* bar)
 
 void MainWindow::ButtonStartRxClick()
 {
-    if (terminal.ReceiveRunning)
-        terminal.StopReceive();
+    if (terminal.sound.ReceiveRunning)
+        terminal.sound.StopReceive();
     else
-        terminal.StartReceive();
+        terminal.sound.StartReceive();
     // The button shows the receiver's state, not the click: a receiver that
     // could not start leaves it up.
     buttonStartRx->setChecked(terminal.Status().startRxDown);
@@ -122,7 +122,7 @@ void MainWindow::ButtonStartRxClick()
 void MainWindow::ButtonAgcClick()
 {
     terminal.settings.AGCEnabled = !terminal.settings.AGCEnabled;
-    terminal.ApplyAgcRelease();
+    terminal.receiver.ApplyAgcRelease();
     terminal.RefreshStatus();
 }
 
@@ -130,7 +130,7 @@ void MainWindow::SliderAgcReleaseChange(int position)
 {
     terminal.settings.AGCRelease = position;
     editHell->setFocus();
-    terminal.ApplyAgcRelease();
+    terminal.receiver.ApplyAgcRelease();
 }
 
 void MainWindow::StatusChanged()
@@ -169,10 +169,10 @@ void MainWindow::StatusChanged()
 void MainWindow::SyncCheckMarks()
 {
     constexpr MsSpeed speeds[] = {MsSpeed::Disabled, MsSpeed::Eighth, MsSpeed::X5, MsSpeed::X9, MsSpeed::X10};
-    for (int i = 0; i < 5; ++i) meteorScatterActions[i]->setChecked(terminal.MeteorScatter == speeds[i]);
-    satelliteMode->setChecked(terminal.SatelliteMode);
-    slowFeld->setChecked(terminal.SlowFeldReceiver);
-    slantCorrection->setChecked(terminal.SlantCorrectionMode);
+    for (int i = 0; i < 5; ++i) meteorScatterActions[i]->setChecked(terminal.modes.MeteorScatter == speeds[i]);
+    satelliteMode->setChecked(terminal.modes.SatelliteMode);
+    slowFeld->setChecked(terminal.modes.SlowFeldReceiver);
+    slantCorrection->setChecked(terminal.modes.SlantCorrectionMode);
 }
 
 }  // namespace vestra

@@ -137,8 +137,8 @@ TEST_F(LogFixture, LoggersReadModeSubmodeAndBandOfEveryMode)
     };
     for (const ModeCase& c : cases) {
         QFile::remove(logPath);
-        terminal.MeteorScatter = c.speed;
-        terminal.OperatingMode = c.mode;
+        terminal.modes.MeteorScatter = c.speed;
+        terminal.modes.OperatingMode = c.mode;
         LogEntry entry = CallOnly("IZ8XYZ");
         entry.frequency = QString::fromLatin1(c.frequency);
         WriteLogEntry(terminal, entry);

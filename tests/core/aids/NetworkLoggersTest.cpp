@@ -60,7 +60,7 @@ struct NetworkFixture : testing::Test {
     {
         terminal.SetProgramFolder(folder.path());
         clock.now = QDateTime(QDate(2026, 12, 13), QTime(5, 1, 2), Qt::UTC);
-        terminal.OperatingMode = ModeFsk245;
+        terminal.modes.OperatingMode = ModeFsk245;
         terminal.settings.UdpAdifPort = plain.Port();
         terminal.settings.WsjtxLogPort = wsjtx.Port();
     }

@@ -31,19 +31,19 @@ TEST_F(StandingBy, ReleasesSoundCardAndPortThenTakesThemBackWithoutTransmitting)
     StartReceiving();
     TypeWord("CQ");
     Deliver();
-    ASSERT_TRUE(t.TransmitRunning);
+    ASSERT_TRUE(t.sound.TransmitRunning);
     ASSERT_TRUE(lines.high);
 
     standBy.Enter();
     Deliver();
     EXPECT_TRUE(standBy.StandingBy());
-    EXPECT_FALSE(t.ReceiveRunning);
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.ReceiveRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(capture.open);
     EXPECT_FALSE(playback.open);
     EXPECT_FALSE(lines.isOpen);
     EXPECT_FALSE(lines.high);
-    EXPECT_EQ(t.CaptureBuffersQueued, 0);
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 0);
 
     lines.log.clear();
     standBy.Resume();
@@ -51,9 +51,9 @@ TEST_F(StandingBy, ReleasesSoundCardAndPortThenTakesThemBackWithoutTransmitting)
     EXPECT_FALSE(standBy.StandingBy());
     EXPECT_TRUE(lines.isOpen);
     EXPECT_FALSE(lines.high);
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
     EXPECT_TRUE(capture.open);
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(playback.open);
 
     // A second activation changes nothing.
@@ -68,11 +68,11 @@ TEST_F(StandingBy, HandOverWaitsForTheCaptureBuffersBeforeStartingTheCompanion)
 {
     t.settings.PSK31Program = QStringLiteral("psk31 --radio");
     StartReceiving();
-    ASSERT_GT(t.CaptureBuffersQueued, 0);
+    ASSERT_GT(t.sound.CaptureBuffersQueued, 0);
     int queuedAtStart = -1;
     bool captureOpenAtStart = true;
     desktop.beforeStart = [&] {
-        queuedAtStart = t.CaptureBuffersQueued;
+        queuedAtStart = t.sound.CaptureBuffersQueued;
         captureOpenAtStart = capture.open;
     };
 

@@ -21,10 +21,10 @@ TEST_P(Failures, ReportedWithEmptyCaptionAndWarningIcon)
     const FailureCase& c = GetParam();
     c.breakIt(*this, capture, playback);
     if (c.transmit) {
-        t.SetTransmitBuffer("ABCDE ");
-        t.StartTransmit();
+        t.transmitter.SetTransmitBuffer("ABCDE ");
+        t.sound.StartTransmit();
     } else {
-        t.StartReceive();
+        t.sound.StartReceive();
     }
     Deliver();
     EXPECT_EQ(Messages(), c.messages);
@@ -32,9 +32,9 @@ TEST_P(Failures, ReportedWithEmptyCaptionAndWarningIcon)
         EXPECT_EQ(m.caption, "");
         EXPECT_EQ(m.icon, MessageIcon::Warning);
     }
-    EXPECT_EQ(c.transmit ? t.PlaybackBuffersQueued : t.CaptureBuffersQueued, c.queuedAfter);
+    EXPECT_EQ(c.transmit ? t.sound.PlaybackBuffersQueued : t.sound.CaptureBuffersQueued, c.queuedAfter);
     // Whatever failed, the transmitter is not keyed without audio to send.
-    EXPECT_EQ(lines.high, t.PlaybackBuffersQueued > 0);
+    EXPECT_EQ(lines.high, t.sound.PlaybackBuffersQueued > 0);
 }
 
 const QString noCapture = QStringLiteral("There are no recording devices!\n") + NoSoundDevicesHint();
@@ -90,16 +90,16 @@ TEST_F(Release, RefusedUnprepareStillLetsTheDevicesClose)
 {
     StartReceiving();
     capture.refuseUnprepare = true;
-    t.StopReceive();
+    t.sound.StopReceive();
     Deliver();
     EXPECT_EQ(Messages(), Times(10, "Errore unprepare"));
     EXPECT_FALSE(capture.open);
-    EXPECT_EQ(t.CaptureBuffersQueued, 0);
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 0);
 
     op.messages.clear();
     playback.refuseUnprepare = true;
-    t.SetTransmitBuffer("A ");
-    t.StartTransmit();
+    t.transmitter.SetTransmitBuffer("A ");
+    t.sound.StartTransmit();
     Deliver();
     PlayAll();
     EXPECT_EQ(Messages(), Times(2, "Error unpreparing buffer"));
@@ -117,7 +117,7 @@ TEST(BlockLength, OutOfRangeMultiplierIsBroughtIntoRange)
         FakeWaveDevice capture;
         Terminal t{TerminalPorts{nullptr, nullptr, nullptr, &capture}};
         t.settings.BlockLenMultipler = c.multiplier;
-        t.StartReceive();
+        t.sound.StartReceive();
         ASSERT_EQ(capture.Held(), 10u);
         EXPECT_EQ(capture.Front().data.size(), c.bytes) << c.multiplier;
     }
@@ -129,10 +129,10 @@ TEST(DeviceLists, OneNameAndCrLfPerDevice)
     capture.names = {"Line In", "USB Audio CODEC"};
     playback.names = {"Speakers"};
     Terminal t{TerminalPorts{nullptr, nullptr, nullptr, &capture, &playback}};
-    EXPECT_EQ(t.ListCaptureDevices(), "Line In\r\nUSB Audio CODEC\r\n");
-    EXPECT_EQ(t.ListPlaybackDevices(), "Speakers\r\n");
+    EXPECT_EQ(t.sound.ListCaptureDevices(), "Line In\r\nUSB Audio CODEC\r\n");
+    EXPECT_EQ(t.sound.ListPlaybackDevices(), "Speakers\r\n");
     Terminal bare;
-    EXPECT_EQ(bare.ListCaptureDevices(), "");
+    EXPECT_EQ(bare.sound.ListCaptureDevices(), "");
 }
 
 }  // namespace

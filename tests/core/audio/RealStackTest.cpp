@@ -53,7 +53,7 @@ public:
     {
         t.settings.InSoundCard = -1;
         t.settings.OutSoundCard = -1;
-        t.streaming.receiveTap = [this](const uint8_t* bytes, int count, bool fromCapture) {
+        t.sound.streaming.receiveTap = [this](const uint8_t* bytes, int count, bool fromCapture) {
             if (fromCapture) captured.insert(captured.end(), bytes, bytes + count);
         };
     }
@@ -69,7 +69,7 @@ TEST_F(RealStack, DevicesAreListed)
 {
     EXPECT_GE(capture.DeviceCount(), 1);
     EXPECT_GE(playback.DeviceCount(), 1);
-    EXPECT_TRUE(t.ListPlaybackDevices().endsWith("\r\n"));
+    EXPECT_TRUE(t.sound.ListPlaybackDevices().endsWith("\r\n"));
 }
 
 // Typed text through the real transmit chain. Frequency shift keying keeps
@@ -79,10 +79,10 @@ TEST_F(RealStack, WholeTransmissionLeavesTheSinkByteForByte)
 {
     const QByteArray text = "CQ DE VESTRA";
     Terminal reference;
-    reference.OperatingMode = t.OperatingMode = ModeFsk245;
-    reference.SendString(text, false);
+    reference.modes.OperatingMode = t.modes.OperatingMode = ModeFsk245;
+    reference.transmitter.SendString(text, false);
     std::vector<uint8_t> sent, character;
-    while (reference.ProduceTransmitBuffer(character)) sent.insert(sent.end(), character.begin(), character.end());
+    while (reference.transmitter.ProduceTransmitBuffer(character)) sent.insert(sent.end(), character.begin(), character.end());
     ASSERT_GT(sent.size(), 11025u);
     ASSERT_TRUE(sent.front() != 128 && sent.back() != 128);
 
@@ -92,11 +92,11 @@ TEST_F(RealStack, WholeTransmissionLeavesTheSinkByteForByte)
     Pause(500);
 
     bool wasRunning = false;
-    t.SendString(text, false);
+    t.transmitter.SendString(text, false);
     ASSERT_TRUE(WaitUntil(
         [&] {
-            wasRunning |= t.TransmitRunning;
-            return wasRunning && !t.TransmitRunning;
+            wasRunning |= t.sound.TransmitRunning;
+            return wasRunning && !t.sound.TransmitRunning;
         },
         30000));
     EXPECT_FALSE(playback.Converting());
@@ -112,8 +112,8 @@ TEST_F(RealStack, WholeTransmissionLeavesTheSinkByteForByte)
 
 TEST_F(RealStack, CapturedSignalReachesTheReceiveChainInOrder)
 {
-    t.StartReceive();
-    ASSERT_TRUE(WaitUntil([&] { return t.ReceiveRunning; }, 5000));
+    t.sound.StartReceive();
+    ASSERT_TRUE(WaitUntil([&] { return t.sound.ReceiveRunning; }, 5000));
     EXPECT_FALSE(capture.Converting());
     Pause(300);
 
@@ -129,9 +129,9 @@ TEST_F(RealStack, CapturedSignalReachesTheReceiveChainInOrder)
     ASSERT_TRUE(WaitUntil([&] { return player.state() == QProcess::NotRunning; }, 20000));
     Pause(1500);
 
-    t.StopReceive();
-    ASSERT_TRUE(WaitUntil([&] { return !t.ReceiveRunning; }, 5000));
-    EXPECT_EQ(t.CaptureBuffersQueued, 0);
+    t.sound.StopReceive();
+    ASSERT_TRUE(WaitUntil([&] { return !t.sound.ReceiveRunning; }, 5000));
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 0);
     EXPECT_TRUE(op.messages.empty());
 
     const auto at = std::search(captured.begin(), captured.end(), fed.begin(), fed.end());

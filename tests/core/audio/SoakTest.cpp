@@ -24,24 +24,24 @@ void Turnaround(Soak& f, int round)
     f.Deliver();
     f.TypeWord(words[round % 5]);
     f.Deliver();
-    ASSERT_TRUE(f.t.TransmitRunning) << round;
+    ASSERT_TRUE(f.t.sound.TransmitRunning) << round;
     ASSERT_TRUE(f.lines.high) << round;
     f.playback.Play();
     f.Deliver();
     if (round % 10 == 9) {
-        f.t.ClearTxBuffer();
+        f.t.transmitter.ClearTxBuffer();
     } else if (round % 97 == 96) {
         f.playback.Fail();
         f.Deliver();
         f.op.messages.clear();
-        f.t.ClearTxBuffer();  // what the dead card did not send
-        f.t.StartReceive();
+        f.t.transmitter.ClearTxBuffer();  // what the dead card did not send
+        f.t.sound.StartReceive();
     }
     f.PlayAll();
-    ASSERT_FALSE(f.t.TransmitRunning) << round;
+    ASSERT_FALSE(f.t.sound.TransmitRunning) << round;
     ASSERT_FALSE(f.lines.high) << round;
-    ASSERT_TRUE(f.t.ReceiveRunning) << round;
-    ASSERT_TRUE(f.t.TransmitBuffer.isEmpty()) << round;
+    ASSERT_TRUE(f.t.sound.ReceiveRunning) << round;
+    ASSERT_TRUE(f.t.transmitter.TransmitBuffer.isEmpty()) << round;
     // What the fakes keep for inspection is not the terminal's.
     f.tapped = {};
     f.playback.played = {};
@@ -71,14 +71,14 @@ TEST_F(Soak, ThousandTurnaroundsLeaveNothingBehind)
     // allocator keeps a few freed blocks cached, counted as in use.
     EXPECT_LT(HeapInUse(), heapWarm + 32768);
     EXPECT_EQ(capture.Held(), 10u);
-    EXPECT_EQ(t.CaptureBuffersQueued, 10);
-    t.StopReceive();
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 10);
+    t.sound.StopReceive();
     Deliver();
     tapped = {};
     EXPECT_EQ(capture.Held() + playback.Held(), 0u);
     EXPECT_EQ(capture.Waiting() + playback.Waiting(), 0u);
-    EXPECT_EQ(t.CaptureBuffersQueued + t.PlaybackBuffersQueued, 0);
-    EXPECT_FALSE(t.ReceiveRunning || t.TransmitRunning || t.SwitchPending);
+    EXPECT_EQ(t.sound.CaptureBuffersQueued + t.sound.PlaybackBuffersQueued, 0);
+    EXPECT_FALSE(t.sound.ReceiveRunning || t.sound.TransmitRunning || t.sound.SwitchPending);
     EXPECT_FALSE(lines.high);
     EXPECT_TRUE(op.messages.empty());
 }

@@ -80,7 +80,7 @@ public:
         t.settings.OutSoundCard = -1;
         t.settings.PTTPort = 5;
         t.SetupPtt();
-        t.OperatingMode = ModeFsk245;
+        t.modes.OperatingMode = ModeFsk245;
     }
     ~SoundServerLoss() override { t.ptt.ClosePort(); }
 
@@ -89,10 +89,10 @@ public:
     {
         ASSERT_GT(server, 0) << "run under with-pulseaudio.sh";
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected()) << "run under dbus-run-session";
-        t.SendString("CQ CQ CQ DE VESTRA VESTRA VESTRA CQ CQ CQ DE VESTRA VESTRA VESTRA K", false);
-        ASSERT_TRUE(WaitUntil([&] { return t.TransmitRunning && companion.Keyed(); }, 10000));
+        t.transmitter.SendString("CQ CQ CQ DE VESTRA VESTRA VESTRA CQ CQ CQ DE VESTRA VESTRA VESTRA K", false);
+        ASSERT_TRUE(WaitUntil([&] { return t.sound.TransmitRunning && companion.Keyed(); }, 10000));
         WaitUntil([] { return false; }, 700);
-        ASSERT_TRUE(t.TransmitRunning);
+        ASSERT_TRUE(t.sound.TransmitRunning);
     }
 
     const pid_t server = static_cast<pid_t>(qEnvironmentVariableIntValue("VESTRA_TEST_SOUND_SERVER_PID"));
@@ -114,7 +114,7 @@ TEST_F(SoundServerLoss, KilledServerIsReleasedWithinAboutASecond)
     EXPECT_LE(releasedAfter, 1500) << "released " << releasedAfter << " ms after the sound server died";
 
     // The device state comes back to closed without the operator.
-    EXPECT_TRUE(WaitUntil([&] { return !t.TransmitRunning && !t.streaming.playbackOpen; }, 8000));
+    EXPECT_TRUE(WaitUntil([&] { return !t.sound.TransmitRunning && !t.sound.streaming.playbackOpen; }, 8000));
     EXPECT_FALSE(op.messages.empty());
     for (bool keyed : op.keyedAtMessage) EXPECT_FALSE(keyed);
 }
@@ -134,7 +134,7 @@ TEST_F(SoundServerLoss, HungServerIsReleasedByTheWatchdogWithoutBlocking)
     sinceTick.start();
     ticker.start(20);
     const bool released = WaitUntil([&] { return companion.releasedAtMs >= 0; }, 6000);
-    const bool closed = WaitUntil([&] { return !t.streaming.playbackOpen && !t.TransmitRunning; }, 3000);
+    const bool closed = WaitUntil([&] { return !t.sound.streaming.playbackOpen && !t.sound.TransmitRunning; }, 3000);
     ticker.stop();
     ::kill(server, SIGCONT);
     ASSERT_TRUE(released) << "the key was never released";

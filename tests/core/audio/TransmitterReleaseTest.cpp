@@ -13,8 +13,8 @@ public:
     // Keyed and one character played, with more text still to go.
     void StartKeyed()
     {
-        t.SetTransmitBuffer("ABCDEFGH ");
-        t.StartTransmit();
+        t.transmitter.SetTransmitBuffer("ABCDEFGH ");
+        t.sound.StartTransmit();
         Deliver();
         ASSERT_TRUE(lines.high);
         playback.Play();
@@ -42,8 +42,8 @@ TEST_P(Faults, KeyIsOffBeforeTheMessageAndReceptionResumes)
     for (const ShownMessage& m : op.messages) EXPECT_FALSE(m.keyedWhenShown) << m.text.toStdString();
     EXPECT_FALSE(lines.high);
     EXPECT_FALSE(playback.open);
-    EXPECT_FALSE(t.TransmitRunning);
-    EXPECT_EQ(t.PlaybackBuffersQueued, 0);
+    EXPECT_FALSE(t.sound.TransmitRunning);
+    EXPECT_EQ(t.sound.PlaybackBuffersQueued, 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -74,20 +74,20 @@ TEST_P(StopOnStalledDevice, ReleasesAtOnceAndClosesWithoutTheDevice)
     GetParam().stop(t);
     EXPECT_FALSE(lines.high);
     Deliver();
-    EXPECT_TRUE(t.streaming.playbackOpen);  // the device has not answered
+    EXPECT_TRUE(t.sound.streaming.playbackOpen);  // the device has not answered
 
-    nowMs += t.streaming.WatchdogBoundMs();
-    t.CheckTransmitWatchdog();
-    EXPECT_FALSE(t.streaming.playbackOpen);
-    EXPECT_FALSE(t.TransmitRunning);
-    EXPECT_EQ(t.PlaybackBuffersQueued, 0);
+    nowMs += t.sound.streaming.WatchdogBoundMs();
+    t.sound.CheckTransmitWatchdog();
+    EXPECT_FALSE(t.sound.streaming.playbackOpen);
+    EXPECT_FALSE(t.sound.TransmitRunning);
+    EXPECT_EQ(t.sound.PlaybackBuffersQueued, 0);
     EXPECT_EQ(playback.abandons, 1);
     EXPECT_TRUE(op.messages.empty());  // the operator stopped it: nothing to report
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, StopOnStalledDevice,
-                         ::testing::Values(StopCase{"TransmitStop", [](Terminal& t) { t.StopTransmit(); }},
-                                           StopCase{"ClearTxBuffer", [](Terminal& t) { t.ClearTxBuffer(); }}),
+                         ::testing::Values(StopCase{"TransmitStop", [](Terminal& t) { t.sound.StopTransmit(); }},
+                                           StopCase{"ClearTxBuffer", [](Terminal& t) { t.transmitter.ClearTxBuffer(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using Watchdog = KeyedTransmission;
@@ -96,27 +96,27 @@ TEST_F(Watchdog, StalledPlaybackIsReleasedWithinTheBoundAndReportedOnce)
 {
     StartKeyed();
     playback.answers = false;
-    const qint64 bound = t.streaming.WatchdogBoundMs();
+    const qint64 bound = t.sound.streaming.WatchdogBoundMs();
     EXPECT_EQ(bound, 2000);  // Feld characters last well under half a second
     nowMs += bound - 1;
-    t.CheckTransmitWatchdog();
+    t.sound.CheckTransmitWatchdog();
     EXPECT_TRUE(lines.high);
     nowMs += 1;
-    t.CheckTransmitWatchdog();
+    t.sound.CheckTransmitWatchdog();
     EXPECT_FALSE(lines.high);
-    EXPECT_FALSE(t.TransmitRunning);
-    EXPECT_FALSE(t.streaming.playbackOpen);
+    EXPECT_FALSE(t.sound.TransmitRunning);
+    EXPECT_FALSE(t.sound.streaming.playbackOpen);
     ASSERT_EQ(Messages(), QStringList{"The sound card stopped playing; the transmitter was released."});
     EXPECT_FALSE(op.messages.front().keyedWhenShown);
     nowMs += 10 * bound;
-    t.CheckTransmitWatchdog();
+    t.sound.CheckTransmitWatchdog();
     EXPECT_EQ(op.messages.size(), 1u);
 
     // The next transmission opens the device afresh.
     op.messages.clear();
     playback.answers = true;
-    t.SetTransmitBuffer("AB ");
-    t.StartTransmit();
+    t.transmitter.SetTransmitBuffer("AB ");
+    t.sound.StartTransmit();
     PlayAll();
     EXPECT_TRUE(op.messages.empty());
     EXPECT_FALSE(playback.open);
@@ -126,23 +126,23 @@ TEST_F(Watchdog, StalledPlaybackIsReleasedWithinTheBoundAndReportedOnce)
 TEST_F(Watchdog, BoundIsFourOfTheLongestBuffers)
 {
     // Slow CW: one character lasts far more than half a second.
-    t.OperatingMode = ModeCw;
+    t.modes.OperatingMode = ModeCw;
     t.settings.CWSpeedWPM = 5;
-    t.SetTransmitBuffer("0 ");
-    t.StartTransmit();
+    t.transmitter.SetTransmitBuffer("0 ");
+    t.sound.StartTransmit();
     Deliver();
     ASSERT_GT(playback.Held(), 0u);
     const qint64 longest = 1000LL * static_cast<qint64>(playback.Front().data.size()) / 11025;
-    EXPECT_EQ(t.streaming.WatchdogBoundMs(), 4 * longest);
+    EXPECT_EQ(t.sound.streaming.WatchdogBoundMs(), 4 * longest);
     ASSERT_GT(4 * longest, 2000);
     nowMs += 4 * longest - 10;
-    t.CheckTransmitWatchdog();
+    t.sound.CheckTransmitWatchdog();
     EXPECT_TRUE(lines.high);
     // A buffer coming back restarts the wait.
     playback.Play();
     Deliver();
     nowMs += 4 * longest - 10;
-    t.CheckTransmitWatchdog();
+    t.sound.CheckTransmitWatchdog();
     EXPECT_TRUE(lines.high || !playback.open);
     EXPECT_TRUE(op.messages.empty());
 }
@@ -155,7 +155,7 @@ TEST_F(KeyedTransmission, PauseModeEndsShortTransmissions)
     const char* texts[] = {"", "A", "AB", "CQ CQ"};
     t.settings.PauseMode = true;
     for (const char* text : texts) {
-        t.SendString(text, false);
+        t.transmitter.SendString(text, false);
         Deliver();
         for (int played = 0; played < 50 && playback.Held() > 0; ++played) {
             playback.Play();
@@ -163,8 +163,8 @@ TEST_F(KeyedTransmission, PauseModeEndsShortTransmissions)
         }
         EXPECT_FALSE(playback.open) << "'" << text << "'";
         EXPECT_FALSE(lines.high) << "'" << text << "'";
-        EXPECT_EQ(t.TransmitBuffer, "*") << "'" << text << "'";
-        t.SetTransmitBuffer({});
+        EXPECT_EQ(t.transmitter.TransmitBuffer, "*") << "'" << text << "'";
+        t.transmitter.SetTransmitBuffer({});
     }
 }
 
@@ -185,10 +185,10 @@ TEST_F(KeyedTransmission, CwAtAnySpeedFromTheFileIsSentWhole)
         t.LoadSettings();
         EXPECT_EQ(t.settings.CWSpeedWPM, c.wpm) << c.line;
     }
-    t.OperatingMode = ModeCw;
+    t.modes.OperatingMode = ModeCw;
     t.settings.CWSpeedWPM = 0;  // set behind the loader's back: still no empty buffer
-    t.SetTransmitBuffer("E E ");
-    t.StartTransmit();
+    t.transmitter.SetTransmitBuffer("E E ");
+    t.sound.StartTransmit();
     PlayAll();
     EXPECT_FALSE(Messages().contains("Error preparing audio buffer"));
     EXPECT_FALSE(lines.high);

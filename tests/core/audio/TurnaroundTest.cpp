@@ -25,7 +25,7 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
         capture.Record(heard);
         Deliver();
         EXPECT_EQ(capture.Held(), 10u);
-        EXPECT_EQ(t.CaptureBuffersQueued, 10);
+        EXPECT_EQ(t.sound.CaptureBuffersQueued, 10);
     }
     ASSERT_EQ(tapped.size(), 3u);
     EXPECT_EQ(tapped[2].bytes, std::vector<uint8_t>(768, 202));
@@ -35,16 +35,16 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
     // A typed word, and the start of the next: capture drains, then
     // playback opens with four buffers and keys the transmitter.
     TypeWord("CQ");
-    EXPECT_TRUE(t.SwitchPending);
+    EXPECT_TRUE(t.sound.SwitchPending);
     Type("D");
     Deliver();
-    EXPECT_FALSE(t.ReceiveRunning);
+    EXPECT_FALSE(t.sound.ReceiveRunning);
     EXPECT_FALSE(capture.open);
     EXPECT_EQ(tapped.size(), 10u);
-    EXPECT_TRUE(t.TransmitRunning);
-    EXPECT_FALSE(t.SwitchPending);
+    EXPECT_TRUE(t.sound.TransmitRunning);
+    EXPECT_FALSE(t.sound.SwitchPending);
     EXPECT_EQ(playback.Held(), 4u);
-    EXPECT_EQ(t.PlaybackBuffersQueued, 4);
+    EXPECT_EQ(t.sound.PlaybackBuffersQueued, 4);
     EXPECT_TRUE(lines.high);
     EXPECT_EQ(t.Status().panels[0], "TX");
     tapped.clear();
@@ -66,18 +66,18 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
     EXPECT_EQ(playback.played.size(), sent.size());
     EXPECT_TRUE(playback.played == sent);
     EXPECT_TRUE(FedBack() == sent);
-    EXPECT_TRUE(t.TransmitBuffer.isEmpty());
+    EXPECT_TRUE(t.transmitter.TransmitBuffer.isEmpty());
     // The last buffer's notification asks for audio twice, and the second
     // ask comes although the first has already stopped playback.
     EXPECT_EQ(playback.resets, 2);
 
     // The device closes: transmitter released with a beep, capture restarts.
     Deliver();
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(lines.high);
     EXPECT_EQ(view.beeps, 1);
-    EXPECT_TRUE(t.ReceiveRunning);
-    EXPECT_FALSE(t.SwitchPending);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
+    EXPECT_FALSE(t.sound.SwitchPending);
     EXPECT_EQ(capture.Held(), 10u);
     EXPECT_EQ(t.Status().panels[0], "RX");
     EXPECT_EQ(lines.log, QStringList({"open /dev/ttyS0", "lines 0 0", "lines 1 1", "lines 0 0"}));
@@ -87,7 +87,7 @@ TEST_F(Turnaround, ReceiveTransmitReceive)
 // Dark pixels on the Hell display.
 int Ink(const Terminal& t)
 {
-    const QImage& image = t.HellImage();
+    const QImage& image = t.receiver.HellImage();
     int dark = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) dark += qGreen(image.pixel(x, y)) < 128;
@@ -99,30 +99,30 @@ TEST_F(Turnaround, PlayedAudioIsPaintedExceptInSatelliteMode)
     t.SetProgramFolder(VESTRA_BINARY_DIR);  // the shipped filters
     t.settings.ComputerSpeed = 2;
     t.settings.FFTEnabled = false;
-    t.StartHellImage(400, 200);
-    t.EditFreq = QStringLiteral("1000");
-    t.SwitchMode(ModeFeld);
+    t.receiver.StartHellImage(400, 200);
+    t.modes.EditFreq = QStringLiteral("1000");
+    t.modes.SwitchMode(ModeFeld);
     StartReceiving();
 
     // Satellite mode: capture keeps running beside playback and only what
     // it hears is painted.
-    t.SatelliteMode = true;
+    t.modes.SatelliteMode = true;
     TypeWord("HELL");
     Deliver();
-    ASSERT_TRUE(t.TransmitRunning);
-    ASSERT_TRUE(t.ReceiveRunning);
+    ASSERT_TRUE(t.sound.TransmitRunning);
+    ASSERT_TRUE(t.sound.ReceiveRunning);
     const std::vector<uint8_t> quiet(768, 128);
     while (playback.Held() > 0) {
         capture.Record(quiet);
         playback.Play();
         Deliver();
-        EXPECT_TRUE(t.ReceiveRunning);
+        EXPECT_TRUE(t.sound.ReceiveRunning);
         EXPECT_EQ(capture.Held(), 10u);
     }
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(lines.high);
     EXPECT_EQ(capture.resets + capture.closes, 0);
-    EXPECT_FALSE(t.SwitchPending);
+    EXPECT_FALSE(t.sound.SwitchPending);
     EXPECT_TRUE(FedBack() == playback.played);
     EXPECT_EQ(Ink(t), 0);
 
@@ -135,13 +135,13 @@ TEST_F(Turnaround, PlayedAudioIsPaintedExceptInSatelliteMode)
     EXPECT_GT(heard, 100);
 
     // Outside satellite mode the played audio itself is painted.
-    t.SatelliteMode = false;
+    t.modes.SatelliteMode = false;
     TypeWord("HELL");
     Deliver();
-    ASSERT_TRUE(t.TransmitRunning);
-    ASSERT_FALSE(t.ReceiveRunning);
+    ASSERT_TRUE(t.sound.TransmitRunning);
+    ASSERT_FALSE(t.sound.ReceiveRunning);
     PlayAll();
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
     EXPECT_GT(Ink(t), heard + 100);
     EXPECT_TRUE(op.messages.empty());
 }
@@ -153,20 +153,20 @@ TEST_F(Turnaround, ClearingTheBufferMidTransmissionReturnsToReceive)
     Deliver();
     playback.Play();
     Deliver();
-    ASSERT_TRUE(t.TransmitRunning);
-    EXPECT_EQ(t.TransmitBuffer, "FGHIJKL ");
+    ASSERT_TRUE(t.sound.TransmitRunning);
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "FGHIJKL ");
     tapped.clear();
 
-    t.ClearTxBuffer();
+    t.transmitter.ClearTxBuffer();
     Deliver();
-    EXPECT_TRUE(t.TransmitBuffer.isEmpty());
+    EXPECT_TRUE(t.transmitter.TransmitBuffer.isEmpty());
     EXPECT_EQ(tapped.size(), 4u);  // the abandoned buffers still reach the receive chain
     EXPECT_TRUE(playback.played == Modulated("A"));
-    EXPECT_EQ(t.PlaybackBuffersQueued, 0);
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_EQ(t.sound.PlaybackBuffersQueued, 0);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(lines.high);
-    EXPECT_TRUE(t.ReceiveRunning);
-    EXPECT_FALSE(t.SwitchPending);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
+    EXPECT_FALSE(t.sound.SwitchPending);
 }
 
 TEST_F(Turnaround, VolumeTokenReachesThePlaybackDeviceWhileTransmitting)
@@ -179,7 +179,7 @@ TEST_F(Turnaround, VolumeTokenReachesThePlaybackDeviceWhileTransmitting)
     Type("$P300 CD ");
     PlayAll();
     EXPECT_EQ(playback.volumes, (std::vector<uint32_t>{0x80008000u, 0xFFFFFFFFu}));
-    ASSERT_TRUE(t.ReceiveRunning);
+    ASSERT_TRUE(t.sound.ReceiveRunning);
 
     // While receiving the token changes nothing.
     EXPECT_EQ(ExpandMacroToken(t, "P10"), "");
@@ -188,35 +188,35 @@ TEST_F(Turnaround, VolumeTokenReachesThePlaybackDeviceWhileTransmitting)
 
 TEST_F(Turnaround, StartingAndStoppingTwiceIsHarmless)
 {
-    t.StopReceive();
-    t.StopTransmit();
+    t.sound.StopReceive();
+    t.sound.StopTransmit();
     EXPECT_EQ(capture.resets + playback.resets, 0);
 
-    t.StartReceive();
-    t.StartReceive();  // before the open notification
+    t.sound.StartReceive();
+    t.sound.StartReceive();  // before the open notification
     Deliver();
-    t.StartReceive();
+    t.sound.StartReceive();
     EXPECT_EQ(capture.Held(), 10u);
-    EXPECT_EQ(t.CaptureBuffersQueued, 10);
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 10);
 
-    t.StopReceive();
-    t.StopReceive();
+    t.sound.StopReceive();
+    t.sound.StopReceive();
     Deliver();
     EXPECT_EQ(capture.resets, 2);
     EXPECT_EQ(capture.closes, 1);
-    EXPECT_FALSE(t.ReceiveRunning);
-    EXPECT_EQ(t.CaptureBuffersQueued, 0);
+    EXPECT_FALSE(t.sound.ReceiveRunning);
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 0);
 
-    t.SetTransmitBuffer("ABCDEFGH ");
-    t.StartTransmit();
-    t.StartTransmit();
+    t.transmitter.SetTransmitBuffer("ABCDEFGH ");
+    t.sound.StartTransmit();
+    t.sound.StartTransmit();
     Deliver();
     EXPECT_EQ(playback.Held(), 4u);
-    t.StopTransmit();
-    t.StopTransmit();
+    t.sound.StopTransmit();
+    t.sound.StopTransmit();
     Deliver();
     EXPECT_EQ(playback.closes, 1);
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(lines.high);
     EXPECT_TRUE(op.messages.empty());
 }
@@ -226,13 +226,13 @@ TEST_F(Turnaround, ResetReturnsPartlyFilledCaptureBuffers)
     StartReceiving();
     const std::vector<uint8_t> partial = {1, 2, 3, 250, 128};
     capture.RecordPartly(partial);
-    t.StopReceive();
+    t.sound.StopReceive();
     Deliver();
     ASSERT_EQ(tapped.size(), 10u);
     EXPECT_EQ(tapped[0].bytes, partial);
     for (size_t i = 1; i < tapped.size(); ++i) EXPECT_TRUE(tapped[i].bytes.empty());
-    EXPECT_EQ(t.CaptureBuffersQueued, 0);
-    EXPECT_FALSE(t.ReceiveRunning);
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 0);
+    EXPECT_FALSE(t.sound.ReceiveRunning);
     EXPECT_EQ(t.Status().panels[0], "Paused");
 }
 
@@ -240,14 +240,14 @@ TEST_F(Turnaround, PlaybackWithNothingToSendClosesUnkeyed)
 {
     StartReceiving();
     TypeWord("CQ");
-    t.ClearTxBuffer();  // while capture drains
+    t.transmitter.ClearTxBuffer();  // while capture drains
     Deliver();
     EXPECT_EQ(playback.closes, 1);
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(lines.log.contains("lines 1 1"));
     EXPECT_EQ(view.beeps, 0);
-    EXPECT_TRUE(t.ReceiveRunning);
-    EXPECT_FALSE(t.SwitchPending);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
+    EXPECT_FALSE(t.sound.SwitchPending);
 }
 
 TEST_F(Turnaround, DeviceFailingMidStreamLeavesTheTransmitterUnkeyed)
@@ -258,18 +258,18 @@ TEST_F(Turnaround, DeviceFailingMidStreamLeavesTheTransmitterUnkeyed)
     playback.Play();
     Deliver();
     ASSERT_TRUE(lines.high);
-    const QByteArray left = t.TransmitBuffer;
+    const QByteArray left = t.transmitter.TransmitBuffer;
 
     playback.Fail();
     Deliver();
     EXPECT_EQ(Messages(), QStringList({"The sound card stopped working: unplugged"}));
     EXPECT_EQ(op.messages[0].caption, "");
     EXPECT_EQ(op.messages[0].icon, MessageIcon::Warning);
-    EXPECT_EQ(t.TransmitBuffer, left);  // nothing more taken for a dead card
+    EXPECT_EQ(t.transmitter.TransmitBuffer, left);  // nothing more taken for a dead card
     EXPECT_FALSE(playback.open);
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_FALSE(lines.high);
-    EXPECT_EQ(t.PlaybackBuffersQueued, 0);
+    EXPECT_EQ(t.sound.PlaybackBuffersQueued, 0);
 
     op.messages.clear();
     StartReceiving();
@@ -277,14 +277,14 @@ TEST_F(Turnaround, DeviceFailingMidStreamLeavesTheTransmitterUnkeyed)
     Deliver();
     EXPECT_EQ(Messages(), QStringList({"The sound card stopped working: unplugged"}));
     EXPECT_FALSE(capture.open);
-    EXPECT_FALSE(t.ReceiveRunning);
-    EXPECT_EQ(t.CaptureBuffersQueued, 0);
+    EXPECT_FALSE(t.sound.ReceiveRunning);
+    EXPECT_EQ(t.sound.CaptureBuffersQueued, 0);
 }
 
 TEST_F(Turnaround, ExitWhileTransmittingUnkeys)
 {
-    t.SetTransmitBuffer("CQ CQ DE ");
-    t.StartTransmit();
+    t.transmitter.SetTransmitBuffer("CQ CQ DE ");
+    t.sound.StartTransmit();
     Deliver();
     ASSERT_TRUE(lines.high);
     t.CloseStreams();

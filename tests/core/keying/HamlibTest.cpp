@@ -30,7 +30,7 @@ public:
         StartReceiving();
         TypeWord("CQ");
         Deliver();
-        ASSERT_TRUE(t.TransmitRunning);
+        ASSERT_TRUE(t.sound.TransmitRunning);
     }
 
     Rigctld rigctld;
@@ -50,7 +50,7 @@ TEST_F(Hamlib, KeyingAndDialReachTheRig)
     StartSending();
     EXPECT_TRUE(WaitFor([this] { return rigctld.Ptt() == "1"; }));
     PlayAll();
-    EXPECT_FALSE(t.TransmitRunning);
+    EXPECT_FALSE(t.sound.TransmitRunning);
     EXPECT_TRUE(WaitFor([this] { return rigctld.Ptt() == "0"; }));
     EXPECT_TRUE(op.messages.empty()) << Messages().join(u'\n').toStdString();
 }
@@ -71,7 +71,7 @@ TEST_F(Hamlib, StandByPreferencesAndExitReleaseTheRig)
         ASSERT_TRUE(WaitFor([this] { return rigctld.Ptt() == "1"; })) << c.what;
         c.release(*this);
         EXPECT_TRUE(WaitFor([this] { return rigctld.Ptt() == "0"; })) << c.what;
-        t.StopTransmit();
+        t.sound.StopTransmit();
         PlayAll();
     }
     // The rig itself going away releases the PTT as well.
@@ -97,7 +97,7 @@ TEST_F(Hamlib, AnUnreachableRigIsReportedOnceAndTransmissionGoesOnUnkeyed)
     StartSending();
     PlayAll();
     EXPECT_TRUE(playback.played == Modulated("CQ "));
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
     WaitFor([] { return false; }, 300);
     EXPECT_EQ(op.messages.size(), 1u);
     EXPECT_FALSE(t.rig.Reading().valid);
@@ -134,7 +134,7 @@ TEST_F(Hamlib, ARigctldLostMidTransmissionIsReportedWithoutHoldingUpTheTerminal)
         t.ptt.ClosePort();
         t.ptt.OpenPort();
         EXPECT_LT(timer.elapsed(), 500) << c.what;
-        EXPECT_FALSE(t.TransmitRunning) << c.what;
+        EXPECT_FALSE(t.sound.TransmitRunning) << c.what;
         EXPECT_EQ(playback.played.size(), Modulated("CQ ").size()) << c.what;
         EXPECT_TRUE(WaitFor([this] { return !op.messages.empty(); }, 8000)) << c.what;
         EXPECT_TRUE(Messages()[0].startsWith("Cannot reach the rig through Hamlib: ")) << c.what;

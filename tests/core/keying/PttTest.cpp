@@ -48,10 +48,10 @@ TEST_F(Keying, AbsentPortIsReportedOnceAndTransmissionStillWorks)
     StartReceiving();
     TypeWord("CQ");
     Deliver();
-    ASSERT_TRUE(t.TransmitRunning);
+    ASSERT_TRUE(t.sound.TransmitRunning);
     PlayAll();
     EXPECT_TRUE(playback.played == Modulated("CQ "));
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
     EXPECT_EQ(op.messages.size(), 1u);
 }
 

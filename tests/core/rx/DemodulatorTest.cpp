@@ -81,7 +81,7 @@ class ModeSignals : public RxFixture, public testing::WithParamInterface<ModeCas
 TEST_P(ModeSignals, InkWhereKeyedBackgroundWhereNot)
 {
     const ModeCase& c = GetParam();
-    t.SwitchMode(c.mode);
+    t.modes.SwitchMode(c.mode);
     ASSERT_TRUE(op.messages.empty()) << op.messages.front().text.toStdString();
 
     // Four segments of twelve columns: unkeyed, keyed, unkeyed, keyed.
@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RxFixture, DuploHighToneFillsTheRightColumn)
 {
-    t.SwitchMode(ModeDuplo);
+    t.modes.SwitchMode(ModeDuplo);
     Feed(Tone(F + 245, Amplitude, 12 * 1260));
     for (int column = 3; column < 9; ++column) {
         const int x = 2 + 2 * column;
@@ -170,8 +170,8 @@ TEST_F(RxFixture, SilenceDecisionsOfThePhaseModes)
         int darkness;
     } cases[] = {{ModePsk105, 0}, {ModePsk245, 0}, {ModeHell80, 0}, {ModeMsDuplo, 255}};
     for (const auto& c : cases) {
-        t.SwitchMode(c.mode);
-        const int x = t.receive.display.ColumnX + 2;
+        t.modes.SwitchMode(c.mode);
+        const int x = t.receiver.chain.display.ColumnX + 2;
         Feed(Silence(20 * 630));
         EXPECT_EQ(Darkness(x + 3, H() - 20), c.darkness) << c.mode;
     }

@@ -15,18 +15,18 @@ constexpr QRgb Grey = 0xFF808080;
 // The painter itself: intensities as they come, without the automatic level.
 struct DisplayFixture : RxFixture {
     DisplayFixture() { t.settings.AutoLevel = false; }
-    QRgb At(int x, int y) const { return t.HellImage().pixel(x, y); }
+    QRgb At(int x, int y) const { return t.receiver.HellImage().pixel(x, y); }
     void PaintColumn(int v, int rows = 14)
     {
-        for (int i = 0; i < rows; ++i) t.PaintPixel(v);
+        for (int i = 0; i < rows; ++i) t.receiver.PaintPixel(v);
     }
 };
 
 TEST_F(DisplayFixture, NormalLinesWrapAt489PixelsWithAZoneOf14)
 {
-    t.StartHellImage(489, 100);
+    t.receiver.StartHellImage(489, 100);
     const int h = 100;
-    HellDisplay& d = t.receive.display;
+    HellDisplay& d = t.receiver.chain.display;
     d.ColumnX = 474;
     d.RowIndex = 13;
     PaintColumn(255);
@@ -63,28 +63,28 @@ TEST_F(DisplayFixture, BigDisplayPaintsTwoWidePixelsInA57RowLine)
 {
     t.settings.BigDisplay = true;
     const int h = H();
-    HellDisplay& d = t.receive.display;
+    HellDisplay& d = t.receiver.chain.display;
     d.ColumnX = 40;
     d.RowIndex = 5;
-    t.PaintPixel(255);
+    t.receiver.PaintPixel(255);
     for (int x : {40, 41}) EXPECT_EQ(At(x, h - 57), Grey);
     for (int x : {40, 41}) EXPECT_EQ(At(x, h - 56 + 5), Black);
     for (int x : {42, 43}) EXPECT_EQ(At(x, h - 28 + 5), Black);
     EXPECT_EQ(At(44, h - 28 + 5), White);
     d.RowIndex = 0;
-    t.PaintPixel(0);
+    t.receiver.PaintPixel(0);
     EXPECT_EQ(d.ColumnX, 42);
     EXPECT_EQ(d.RowIndex, 27);
 }
 
 TEST_F(DisplayFixture, DuploPairsSitSideBySideAndWrapAtTheFullWidth)
 {
-    t.StartHellImage(100, 100);
+    t.receiver.StartHellImage(100, 100);
     const int h = 100;
-    HellDisplay& d = t.receive.display;
+    HellDisplay& d = t.receiver.chain.display;
     d.ColumnX = 20;
     d.RowIndex = 3;
-    t.PaintPixelPair(255, 0);
+    t.receiver.PaintPixelPair(255, 0);
     EXPECT_EQ(At(20, h - 29), Grey);
     EXPECT_EQ(At(21, h - 29), Grey);
     EXPECT_EQ(At(20, h - 25), Black);  // low tone, upper copy
@@ -94,16 +94,16 @@ TEST_F(DisplayFixture, DuploPairsSitSideBySideAndWrapAtTheFullWidth)
 
     d.ColumnX = 98;
     d.RowIndex = 0;
-    t.PaintPixelPair(0, 0);
+    t.receiver.PaintPixelPair(0, 0);
     EXPECT_EQ(d.ColumnX, 100);  // the full width is still this line
-    for (int i = 0; i < 14; ++i) t.PaintPixelPair(0, 0);
+    for (int i = 0; i < 14; ++i) t.receiver.PaintPixelPair(0, 0);
     EXPECT_EQ(d.ColumnX, -1);
 }
 
 TEST_F(DisplayFixture, ValuesBeyondTheScaleUseTheEndEntries)
 {
     const int h = H();
-    HellDisplay& d = t.receive.display;
+    HellDisplay& d = t.receiver.chain.display;
     const struct {
         int value;
         QRgb colour;
@@ -111,7 +111,7 @@ TEST_F(DisplayFixture, ValuesBeyondTheScaleUseTheEndEntries)
     for (const auto& c : cases) {
         d.ColumnX = 50;
         d.RowIndex = 7;
-        t.PaintPixel(c.value);
+        t.receiver.PaintPixel(c.value);
         EXPECT_EQ(At(50, h - 28 + 7), c.colour) << c.value;
     }
 }
@@ -119,17 +119,17 @@ TEST_F(DisplayFixture, ValuesBeyondTheScaleUseTheEndEntries)
 TEST_F(DisplayFixture, CmtColumnIsThirtyRowsOfSpectrum)
 {
     const int h = H();
-    auto& m = t.receive.CmtAnalyzer.magnitudes;
+    auto& m = t.receiver.chain.CmtAnalyzer.magnitudes;
     std::fill(m.begin(), m.end(), 0.0f);
     m[240 + 10] = 1000;  // row 10: 0.1 * 1000 * 0.5 = 50; rows 9 and 11: 12
-    t.receive.display.ColumnX = 7;
-    t.PaintCmtColumn();
+    t.receiver.chain.display.ColumnX = 7;
+    t.receiver.PaintCmtColumn();
     EXPECT_EQ(At(7, h - 10), qRgb(205, 205, 205));
     EXPECT_EQ(At(7, h - 9), qRgb(243, 243, 243));
     EXPECT_EQ(At(7, h - 11), qRgb(243, 243, 243));
     EXPECT_EQ(At(7, h - 1), White);
     EXPECT_EQ(At(7, h - 30), Grey);
-    EXPECT_EQ(t.receive.display.ColumnX, 8);
+    EXPECT_EQ(t.receiver.chain.display.ColumnX, 8);
 }
 
 TEST_F(DisplayFixture, AutomaticSnapshotsOncePerScreenful)
@@ -137,7 +137,7 @@ TEST_F(DisplayFixture, AutomaticSnapshotsOncePerScreenful)
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("Snapshots"));
     t.SetProgramFolder(folder.path());
-    t.StartHellImage(200, 100);
+    t.receiver.StartHellImage(200, 100);
     const struct {
         bool autoSave;
         int expectedLines;
@@ -146,8 +146,8 @@ TEST_F(DisplayFixture, AutomaticSnapshotsOncePerScreenful)
                  {true, 71, 0},  {true, 42, 0},  {true, 100, 1}};
     for (const auto& s : steps) {
         t.settings.AutoSaveBitmap = s.autoSave;
-        t.CheckAutoSnapshot(29);
-        EXPECT_EQ(t.receive.display.LinesUntilSnapshot, s.expectedLines);
+        t.receiver.CheckAutoSnapshot(29);
+        EXPECT_EQ(t.receiver.chain.display.LinesUntilSnapshot, s.expectedLines);
         EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Snapshots"))).entryList(QDir::Files).size(), s.files);
     }
     const QImage saved(folder.filePath(QStringLiteral("Snapshots/12-Dec-26 17.30.05.bmp")));
@@ -159,7 +159,7 @@ TEST_F(DisplayFixture, SnapshotWithoutTheFolderIsReported)
     QTemporaryDir folder;
     t.SetProgramFolder(folder.path());
     op.answer = true;
-    t.ButtonSnapClick();
+    t.receiver.ButtonSnapClick();
     ASSERT_EQ(op.questions.size(), 1u);
     EXPECT_EQ(op.questions[0].text, QStringLiteral("Take a snapshot of current display?"));
     ASSERT_EQ(op.messages.size(), 1u);
@@ -173,8 +173,8 @@ TEST_F(DisplayFixture, TwoSnapshotsInOneSecondKeepBothPictures)
     QTemporaryDir folder;
     QDir(folder.path()).mkdir(QStringLiteral("Snapshots"));
     t.SetProgramFolder(folder.path());
-    t.StartHellImage(200, 100);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.TakeSnapshot());
+    t.receiver.StartHellImage(200, 100);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(t.receiver.TakeSnapshot());
     EXPECT_EQ(QDir(folder.filePath(QStringLiteral("Snapshots"))).entryList(QDir::Files),
               QStringList({QStringLiteral("12-Dec-26 17.30.05 (2).bmp"), QStringLiteral("12-Dec-26 17.30.05 (3).bmp"),
                            QStringLiteral("12-Dec-26 17.30.05.bmp")}));
@@ -188,8 +188,8 @@ TEST_F(DisplayFixture, SnapshotOnAFullDiskGivesTheReasonAndLeavesNoFile)
     QDir(disk.Path()).mkdir(QStringLiteral("Snapshots"));
     disk.Fill();
     t.SetProgramFolder(disk.Path());
-    t.StartHellImage(200, 100);
-    EXPECT_FALSE(t.TakeSnapshot());
+    t.receiver.StartHellImage(200, 100);
+    EXPECT_FALSE(t.receiver.TakeSnapshot());
     ASSERT_EQ(op.messages.size(), 1u);
     EXPECT_EQ(op.messages[0].text, QStringLiteral("Cannot save the snapshot ") + disk.Path() +
                                        QStringLiteral("/Snapshots/12-Dec-26 17.30.05.bmp: No space left on device"));
@@ -215,7 +215,7 @@ QString WritePalette(const QTemporaryDir& dir, const char* name, int lines, int 
 
 TEST_F(DisplayFixture, Palettes)
 {
-    const Palette& p = t.receive.palette;
+    const Palette& p = t.receiver.chain.palette;
     EXPECT_EQ(p[0], 0xFFFFFFu);
     EXPECT_EQ(p[255], 0x000000u);
     Palette red;
@@ -224,7 +224,7 @@ TEST_F(DisplayFixture, Palettes)
     EXPECT_EQ(ToRgb(red[128]), qRgb(255, 127, 127));
 
     QTemporaryDir dir;
-    t.LoadPalette(WritePalette(dir, "good.pal", 300, 200));
+    t.receiver.LoadPalette(WritePalette(dir, "good.pal", 300, 200));
     EXPECT_EQ(ToRgb(p[200]), qRgb(255, 0, 0));
     EXPECT_EQ(ToRgb(p[10]), qRgb(10, 10, 10));
     EXPECT_TRUE(op.messages.empty());
@@ -235,15 +235,15 @@ TEST_F(DisplayFixture, Palettes)
                                dir.filePath(QStringLiteral("folder.pal"))};
     for (const QString& path : damaged) {
         op.messages.clear();
-        t.LoadPalette(path);
+        t.receiver.LoadPalette(path);
         EXPECT_EQ(p, before) << path.toStdString();
         ASSERT_EQ(op.messages.size(), 1u);
         EXPECT_TRUE(op.messages[0].text.startsWith(QStringLiteral("Cannot load the palette ") + path));
         EXPECT_EQ(op.messages[0].caption, QStringLiteral("Load palette"));
     }
     op.messages.clear();
-    t.LoadPalette(dir.filePath(QStringLiteral("absent.pal")));
-    t.LoadPalette(QStringLiteral("none"));
+    t.receiver.LoadPalette(dir.filePath(QStringLiteral("absent.pal")));
+    t.receiver.LoadPalette(QStringLiteral("none"));
     EXPECT_EQ(p, before);
     EXPECT_TRUE(op.messages.empty());
 }
@@ -264,8 +264,8 @@ TEST_F(DisplayFixture, PaletteNumbersBeyondRangeSpillOrSaturate)
     };
     QTemporaryDir dir;
     for (const auto& c : cases) {
-        t.LoadPalette(WritePalette(dir, "big.pal", 256, 0, c.line));
-        EXPECT_EQ(t.receive.palette[3], c.entry) << c.line;
+        t.receiver.LoadPalette(WritePalette(dir, "big.pal", 256, 0, c.line));
+        EXPECT_EQ(t.receiver.chain.palette[3], c.entry) << c.line;
     }
     EXPECT_TRUE(op.messages.empty());
 }
@@ -276,9 +276,9 @@ TEST_F(DisplayFixture, ShippedPalettesLoad)
     const QStringList names = shipped.entryList({QStringLiteral("*.pal")}, QDir::Files);
     EXPECT_FALSE(names.isEmpty());
     for (const QString& name : names) {
-        t.receive.palette = DefaultPalette();
-        t.LoadPalette(shipped.filePath(name));
-        EXPECT_NE(t.receive.palette, DefaultPalette()) << name.toStdString();
+        t.receiver.chain.palette = DefaultPalette();
+        t.receiver.LoadPalette(shipped.filePath(name));
+        EXPECT_NE(t.receiver.chain.palette, DefaultPalette()) << name.toStdString();
     }
     EXPECT_TRUE(op.messages.empty());
 }
@@ -286,42 +286,42 @@ TEST_F(DisplayFixture, ShippedPalettesLoad)
 TEST_F(DisplayFixture, SlowFeldAndSlantModesKeepTheirOwnPaletteBackups)
 {
     QTemporaryDir dir;
-    t.LoadPalette(WritePalette(dir, "mine.pal", 256, 255));
-    const Palette mine = t.receive.palette;
+    t.receiver.LoadPalette(WritePalette(dir, "mine.pal", 256, 255));
+    const Palette mine = t.receiver.chain.palette;
 
-    t.MenuSlowFeldClick();
-    EXPECT_TRUE(t.SlowFeldReceiver);
-    EXPECT_EQ(t.SamplesPerPixel, 4096);
-    EXPECT_EQ(ToRgb(t.receive.palette[255]), qRgb(0, 128, 0));
-    t.SwitchMode(ModePsk105);  // normal timing again, green palette and check mark stay
-    EXPECT_EQ(t.SamplesPerPixel, 45);
-    EXPECT_TRUE(t.SlowFeldReceiver);
-    EXPECT_EQ(ToRgb(t.receive.palette[255]), qRgb(0, 128, 0));
-    t.MenuSlowFeldClick();
-    EXPECT_FALSE(t.SlowFeldReceiver);
-    EXPECT_EQ(t.receive.palette, mine);
-    EXPECT_EQ(t.OperatingMode, ModeFeld);
+    t.modes.MenuSlowFeldClick();
+    EXPECT_TRUE(t.modes.SlowFeldReceiver);
+    EXPECT_EQ(t.modes.SamplesPerPixel, 4096);
+    EXPECT_EQ(ToRgb(t.receiver.chain.palette[255]), qRgb(0, 128, 0));
+    t.modes.SwitchMode(ModePsk105);  // normal timing again, green palette and check mark stay
+    EXPECT_EQ(t.modes.SamplesPerPixel, 45);
+    EXPECT_TRUE(t.modes.SlowFeldReceiver);
+    EXPECT_EQ(ToRgb(t.receiver.chain.palette[255]), qRgb(0, 128, 0));
+    t.modes.MenuSlowFeldClick();
+    EXPECT_FALSE(t.modes.SlowFeldReceiver);
+    EXPECT_EQ(t.receiver.chain.palette, mine);
+    EXPECT_EQ(t.modes.OperatingMode, ModeFeld);
 
-    t.MenuSlantCorrectionClick();
-    EXPECT_TRUE(t.SlantCorrectionMode);
-    EXPECT_EQ(t.RowsPerColumn, 225);
-    EXPECT_EQ(t.SamplesPerPixel, 49);  // 225 * 49 = 11025: one column per second
-    EXPECT_EQ(ToRgb(t.receive.palette[255]), qRgb(255, 0, 0));
-    t.MenuSlantCorrectionClick();
-    EXPECT_FALSE(t.SlantCorrectionMode);
-    EXPECT_EQ(t.RowsPerColumn, 14);
-    EXPECT_EQ(t.receive.palette, mine);
+    t.modes.MenuSlantCorrectionClick();
+    EXPECT_TRUE(t.modes.SlantCorrectionMode);
+    EXPECT_EQ(t.modes.RowsPerColumn, 225);
+    EXPECT_EQ(t.modes.SamplesPerPixel, 49);  // 225 * 49 = 11025: one column per second
+    EXPECT_EQ(ToRgb(t.receiver.chain.palette[255]), qRgb(255, 0, 0));
+    t.modes.MenuSlantCorrectionClick();
+    EXPECT_FALSE(t.modes.SlantCorrectionMode);
+    EXPECT_EQ(t.modes.RowsPerColumn, 14);
+    EXPECT_EQ(t.receiver.chain.palette, mine);
 }
 
 TEST_F(DisplayFixture, ResizingKeepsThePictureAtTheTopLeft)
 {
-    HellDisplay& d = t.receive.display;
+    HellDisplay& d = t.receiver.chain.display;
     d.ColumnX = 5;
     d.RowIndex = 0;
-    t.StartHellImage(800, 60);
-    t.PaintPixel(255);  // (5, 60 - 28)
-    t.SetHellImageSize(300, 80);
-    EXPECT_EQ(t.HellImage().size(), QSize(300, 80));
+    t.receiver.StartHellImage(800, 60);
+    t.receiver.PaintPixel(255);  // (5, 60 - 28)
+    t.receiver.SetHellImageSize(300, 80);
+    EXPECT_EQ(t.receiver.HellImage().size(), QSize(300, 80));
     EXPECT_EQ(At(5, 32), Black);
     EXPECT_EQ(At(5, 79), White);
     EXPECT_EQ(d.LinesUntilSnapshot, 60);  // only the start-up sizing restarts the count
@@ -329,8 +329,8 @@ TEST_F(DisplayFixture, ResizingKeepsThePictureAtTheTopLeft)
 
 TEST_F(DisplayFixture, ChangesNameThePaintedColumnsAndTheScroll)
 {
-    t.StartHellImage(100, 60);
-    HellDisplay& d = t.receive.display;
+    t.receiver.StartHellImage(100, 60);
+    HellDisplay& d = t.receiver.chain.display;
     d.TakeChanges();
     d.ColumnX = 40;
     d.RowIndex = 13;
@@ -358,7 +358,7 @@ TEST_F(DisplayFixture, ChangesNameThePaintedColumnsAndTheScroll)
     EXPECT_EQ(At(60, 32), Black);
     EXPECT_EQ(At(60, 45), Black);
     // A resize keeps the visible picture, not the ring, at the top left.
-    t.SetHellImageSize(80, 70);
+    t.receiver.SetHellImageSize(80, 70);
     EXPECT_TRUE(d.TakeChanges().all);
     EXPECT_EQ(At(40, 3), Black);
     EXPECT_EQ(At(60, 32), Black);

@@ -9,7 +9,7 @@ namespace {
 // (column 0 takes one pixel, every later column fourteen).
 int PixelsPainted(const Terminal& t)
 {
-    const HellDisplay& d = t.receive.display;
+    const HellDisplay& d = t.receiver.chain.display;
     if (d.ColumnX == 0) return d.RowIndex == 0 ? 0 : 1;
     return 1 + 14 * (d.ColumnX - 1) + (13 - d.RowIndex);
 }
@@ -24,7 +24,7 @@ TEST_F(RxFixture, FeldPixelsAlternateTwentyThreeAndTwentyTwoSamples)
     for (const auto& c : cases) {
         auto fresh = NewTerminal();
         const std::vector<uint8_t> audio = Silence(2 * c.samples);
-        fresh->ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
+        fresh->receiver.ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
         EXPECT_EQ(PixelsPainted(*fresh), c.pixels) << c.samples;
     }
 }
@@ -45,9 +45,9 @@ TEST_F(RxFixture, Hell80Paints490PixelsPerSecondOnBothDisplays)
     for (bool big : {false, true}) {
         auto fresh = NewTerminal();
         fresh->settings.BigDisplay = big;
-        fresh->SwitchMode(ModeHell80);
+        fresh->modes.SwitchMode(ModeHell80);
         Feed(*fresh, Silence(11025 * 2));
-        const HellDisplay& d = fresh->receive.display;
+        const HellDisplay& d = fresh->receiver.chain.display;
         const int rows = big ? 28 : 14;
         const int columnsBefore = d.ColumnX / (big ? 2 : 1);
         const int rowBefore = d.RowIndex;
@@ -76,10 +76,10 @@ TEST_F(RxFixture, SlantCorrectionDropsOrRepeatsOneSample)
     for (const auto& c : cases) {
         auto fresh = NewTerminal();
         fresh->settings.SlantCorrection = c.slant;
-        fresh->ApplySlantSetting();
-        ASSERT_LE(fresh->SlantInterval, MaxSlantCorrection) << c.slant;
+        fresh->receiver.ApplySlantSetting();
+        ASSERT_LE(fresh->receiver.slant.Interval, MaxSlantCorrection) << c.slant;
         const std::vector<uint8_t> audio = Silence(2 * 10200);
-        fresh->ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
+        fresh->receiver.ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
         EXPECT_EQ(PixelsPainted(*fresh), (c.processed - 1) * 100 / 2250) << c.slant;
     }
 }
@@ -87,7 +87,7 @@ TEST_F(RxFixture, SlantCorrectionDropsOrRepeatsOneSample)
 TEST_F(RxFixture, ASlantDropDoesNotReachIntoTheNextBlock)
 {
     t.settings.SlantCorrection = 1000;
-    t.ApplySlantSetting();
+    t.receiver.ApplySlantSetting();
     // Sample 1001 ends the first block and asks for a drop; the next block
     // starts whole: 1126 processed samples paint 50 pixels (1125 would paint 49).
     Feed(Silence(2 * 1001), true, 2 * 1001);
@@ -100,11 +100,11 @@ TEST_F(RxFixture, BlocksLargerThanTheWorkBufferAreTakenWhole)
     const std::vector<uint8_t> audio = Tone(1000, 90, 3 * ReceiveChain::MaxBlockBytes / 2 + 3);
     auto inPieces = NewTerminal();
     Feed(*inPieces, audio);
-    t.ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
+    t.receiver.ProcessAudioBlock(audio.data(), static_cast<int>(audio.size()), true);
     EXPECT_EQ(PixelsPainted(t), (static_cast<int>(audio.size()) / 2 - 1) * 100 / 2250);
-    EXPECT_EQ(t.receive.display.ColumnX, inPieces->receive.display.ColumnX);
-    EXPECT_EQ(t.receive.display.RowIndex, inPieces->receive.display.RowIndex);
-    EXPECT_TRUE(t.HellImage() == inPieces->HellImage());
+    EXPECT_EQ(t.receiver.chain.display.ColumnX, inPieces->receiver.chain.display.ColumnX);
+    EXPECT_EQ(t.receiver.chain.display.RowIndex, inPieces->receiver.chain.display.RowIndex);
+    EXPECT_TRUE(t.receiver.HellImage() == inPieces->receiver.HellImage());
 }
 
 TEST_F(RxFixture, PlayedAudioIsShownUnlessInSatelliteMode)
@@ -117,8 +117,8 @@ TEST_F(RxFixture, PlayedAudioIsShownUnlessInSatelliteMode)
 
     FakeView satelliteView;
     auto satellite = NewTerminal(TerminalPorts{nullptr, nullptr, &satelliteView});
-    satellite->MenuSatelliteModeClick();
-    ASSERT_TRUE(satellite->SatelliteMode);
+    satellite->modes.MenuSatelliteModeClick();
+    ASSERT_TRUE(satellite->modes.SatelliteMode);
     Feed(*satellite, played, false);
     EXPECT_EQ(PixelsPainted(*satellite), 0);
     EXPECT_EQ(satelliteView.statusChanges, 2);  // the byte count still runs
@@ -127,29 +127,29 @@ TEST_F(RxFixture, PlayedAudioIsShownUnlessInSatelliteMode)
 TEST_F(RxFixture, RetuningHalfWayThroughAColumnKeepsThePaintingPosition)
 {
     Feed(Silence(2 * 200));
-    const int column = t.receive.display.ColumnX;
-    const int row = t.receive.display.RowIndex;
-    t.SetEditFreqText(QStringLiteral("1500"));
-    EXPECT_EQ(t.receive.FeldMixer.Phase(), 0);
-    EXPECT_EQ(t.receive.display.ColumnX, column);
-    EXPECT_EQ(t.receive.display.RowIndex, row);
+    const int column = t.receiver.chain.display.ColumnX;
+    const int row = t.receiver.chain.display.RowIndex;
+    t.modes.SetEditFreqText(QStringLiteral("1500"));
+    EXPECT_EQ(t.receiver.chain.FeldMixer.Phase(), 0);
+    EXPECT_EQ(t.receiver.chain.display.ColumnX, column);
+    EXPECT_EQ(t.receiver.chain.display.RowIndex, row);
 }
 
 TEST_F(RxFixture, MsDuploOnTheBigDisplayPaintsEverySampleWithoutPhaseGrowth)
 {
     t.settings.BigDisplay = true;
-    t.SwitchMode(ModeMsDuplo);
-    ASSERT_EQ(t.receive.display.ColumnX, 0);
-    ASSERT_EQ(t.receive.display.RowIndex, 0);
+    t.modes.SwitchMode(ModeMsDuplo);
+    ASSERT_EQ(t.receiver.chain.display.ColumnX, 0);
+    ASSERT_EQ(t.receiver.chain.display.RowIndex, 0);
     // One pixel for every sample after the first: column 0 takes one, then
     // columns of 28 at x = 2, 4, ...
     Feed(Silence(2 * 280));
-    const HellDisplay& d = t.receive.display;
+    const HellDisplay& d = t.receiver.chain.display;
     EXPECT_EQ(1 + 28 * (d.ColumnX / 2 - 1) + (27 - d.RowIndex), 279);
     Feed(Silence(400000));
-    EXPECT_LT(t.receive.PixelPhase, 200);
+    EXPECT_LT(t.receiver.chain.PixelPhase, 200);
     // Silence decides 255; twice that is clamped to black.
-    EXPECT_EQ(Darkness(t.receive.display.ColumnX - 4, H() - 40), 255);
+    EXPECT_EQ(Darkness(t.receiver.chain.display.ColumnX - 4, H() - 40), 255);
 }
 
 }  // namespace

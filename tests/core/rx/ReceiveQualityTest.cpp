@@ -22,12 +22,12 @@ struct ReceiveQuality : RxFixture {};
 TEST_F(ReceiveQuality, AutoLevelOffPaintsIntensitiesAsTheyCome)
 {
     t.settings.AutoLevel = false;
-    for (int i = 0; i < 2000; ++i) t.PaintPixel(2000);  // a loud carrier before
+    for (int i = 0; i < 2000; ++i) t.receiver.PaintPixel(2000);  // a loud carrier before
     for (const int v : {0, 1, 40, 128, 254, 255, 256, 1000}) {
-        t.receive.display.RowIndex = 0;
-        const int x = t.receive.display.ColumnX;
-        const int y = H() - 2 * t.RowsPerColumn;
-        t.PaintPixel(v);
+        t.receiver.chain.display.RowIndex = 0;
+        const int x = t.receiver.chain.display.ColumnX;
+        const int y = H() - 2 * t.modes.RowsPerColumn;
+        t.receiver.PaintPixel(v);
         EXPECT_EQ(Darkness(x, y), std::min(v, 255)) << "intensity " << v;
     }
 }
@@ -48,11 +48,11 @@ TEST_P(AutoLevelSteadyCarrier, PaintsTheCarrier)
 {
     const LevelCase& c = GetParam();
     t.settings.AutoLevel = c.autoLevel;
-    t.SwitchMode(c.mode);
+    t.modes.SwitchMode(c.mode);
     Feed(Tone(1000, c.amplitude, 11025 * 4));
-    const int x = t.receive.display.ColumnX - 1;
-    for (int r = 0; r < t.RowsPerColumn; ++r) {
-        const int dark = Darkness(x, H() - 2 * t.RowsPerColumn + r);
+    const int x = t.receiver.chain.display.ColumnX - 1;
+    for (int r = 0; r < t.modes.RowsPerColumn; ++r) {
+        const int dark = Darkness(x, H() - 2 * t.modes.RowsPerColumn + r);
         EXPECT_GE(dark, c.low) << "row " << r;
         EXPECT_LE(dark, c.high) << "row " << r;
     }
@@ -79,9 +79,9 @@ TEST_F(ReceiveQuality, AutoLevelKeepsQuietNoiseLight)
     Feed(Noise(6, 11025 * 6));
     double sum = 0;
     int n = 0;
-    const int top = H() - 2 * t.RowsPerColumn;
-    for (int x = 20; x < t.receive.display.ColumnX - 1; ++x)
-        for (int r = 0; r < t.RowsPerColumn; ++r, ++n) sum += Darkness(x, top + r);
+    const int top = H() - 2 * t.modes.RowsPerColumn;
+    for (int x = 20; x < t.receiver.chain.display.ColumnX - 1; ++x)
+        for (int r = 0; r < t.modes.RowsPerColumn; ++r, ++n) sum += Darkness(x, top + r);
     ASSERT_GT(n, 1000);
     EXPECT_LT(sum / n, 64);
 }
@@ -122,9 +122,9 @@ class FrequencyControl : public RxFixture, public testing::WithParamInterface<Af
 TEST_P(FrequencyControl, FollowsOnlyASignal)
 {
     const AfcCase& c = GetParam();
-    t.SwitchMode(c.mode);
-    t.SetEditFreqText(QString::number(c.tunedHz));
-    t.SetAfc(true);
+    t.modes.SwitchMode(c.mode);
+    t.modes.SetEditFreqText(QString::number(c.tunedHz));
+    t.modes.SetAfc(true);
     const int n = 11025 * (c.signalHz < 0 ? 30 : 5);
     std::vector<uint8_t> audio = Noise(20, n);
     if (c.signalHz > 0) {
@@ -135,8 +135,8 @@ TEST_P(FrequencyControl, FollowsOnlyASignal)
     EXPECT_GE(t.settings.Frequency, c.lowHz);
     EXPECT_LE(t.settings.Frequency, c.highHz);
     // The box and the markers follow the tuning.
-    EXPECT_EQ(t.EditFreq, FormatFrequency(t.settings.Frequency));
-    EXPECT_FLOAT_EQ(t.SpectrumUpperMarker - t.settings.Frequency, ModeTable[static_cast<size_t>(c.mode)].upperMarker);
+    EXPECT_EQ(t.modes.EditFreq, FormatFrequency(t.settings.Frequency));
+    EXPECT_FLOAT_EQ(t.modes.SpectrumUpperMarker - t.settings.Frequency, ModeTable[static_cast<size_t>(c.mode)].upperMarker);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ReceiveQuality, FrequencyControlOffLeavesTheTuning)
 {
-    t.SetAfc(false);
+    t.modes.SetAfc(false);
     const int changes = view.frequencyTextChanges;
     Feed(Tone(1040, 60, 11025 * 3));
     EXPECT_FLOAT_EQ(t.settings.Frequency, 1000);

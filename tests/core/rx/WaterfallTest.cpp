@@ -9,13 +9,13 @@ struct WaterfallFixture : RxFixture {
     void SetUp() override
     {
         t.settings.FFTEnabled = true;
-        t.SetWaterfallImageSize(125, 400);
+        t.receiver.SetWaterfallImageSize(125, 400);
     }
-    QRgb At(int x, int y) const { return t.WaterfallImage().pixel(x, y); }
+    QRgb At(int x, int y) const { return t.receiver.WaterfallImage().pixel(x, y); }
     int Brightest(int x) const
     {
         int best = 0;
-        for (int y = 0; y < t.WaterfallImage().height(); ++y)
+        for (int y = 0; y < t.receiver.WaterfallImage().height(); ++y)
             if (qGreen(At(x, y)) > qGreen(At(x, best))) best = y;
         return best;
     }
@@ -23,7 +23,7 @@ struct WaterfallFixture : RxFixture {
 
 TEST_F(WaterfallFixture, AToneShowsAtItsRowWithTheMarkers)
 {
-    t.SetEditFreqText(QStringLiteral("1300"));
+    t.modes.SetEditFreqText(QStringLiteral("1300"));
     Feed(Tone(1500, 60, 2 * 512 * 3));
     EXPECT_EQ(view.waterfallRepaints, 3);
     const int x = 124;
@@ -39,16 +39,16 @@ TEST_F(WaterfallFixture, AToneShowsAtItsRowWithTheMarkers)
 
 TEST_F(WaterfallFixture, ResizingScalesTheRowsAndKeepsTheNewestColumnsRight)
 {
-    t.SetEditFreqText(QStringLiteral("1300"));
+    t.modes.SetEditFreqText(QStringLiteral("1300"));
     Feed(Tone(1500, 60, 2 * 512 * 130));  // more columns than the picture is wide
-    const QImage before = t.WaterfallImage();
+    const QImage before = t.receiver.WaterfallImage();
     const int toneRow = Brightest(123);
 
-    t.SetWaterfallImageSize(60, 200);  // narrower and half as high
-    ASSERT_EQ(t.WaterfallImage().size(), QSize(60, 200));
+    t.receiver.SetWaterfallImageSize(60, 200);  // narrower and half as high
+    ASSERT_EQ(t.receiver.WaterfallImage().size(), QSize(60, 200));
     EXPECT_NEAR(Brightest(58), toneRow / 2, 1);  // the tone stays on its frequency
 
-    t.SetWaterfallImageSize(200, 200);  // wider: new room on the left is black
+    t.receiver.SetWaterfallImageSize(200, 200);  // wider: new room on the left is black
     for (int y = 0; y < 200; y += 7) EXPECT_EQ(At(0, y), qRgb(0, 0, 0)) << y;
     EXPECT_NEAR(Brightest(198), toneRow / 2, 1);
     EXPECT_EQ(before.size(), QSize(125, 400));
@@ -117,7 +117,7 @@ TEST_F(WaterfallFixture, IntervalBeyondTheSizeDrawsOncePerBuffer)
 
 TEST_F(WaterfallFixture, TuneByPositionOnA226RowPicture)
 {
-    t.SetWaterfallImageSize(125, 226);
+    t.receiver.SetWaterfallImageSize(125, 226);
     const struct {
         int y;
         const char* text;
@@ -125,24 +125,24 @@ TEST_F(WaterfallFixture, TuneByPositionOnA226RowPicture)
     } cases[] = {{225, "100", 1000}, {0, "2700", 1000}, {112, "1371", 1371}};
     for (const auto& c : cases) {
         t.settings.Frequency = 1000;
-        t.TuneByPosition(c.y);
-        EXPECT_EQ(t.EditFreq, QString::fromLatin1(c.text));
+        t.modes.TuneByPosition(c.y);
+        EXPECT_EQ(t.modes.EditFreq, QString::fromLatin1(c.text));
         EXPECT_EQ(t.settings.Frequency, c.frequency);  // 100 and 2700 are refused by the tuning
     }
-    t.TuneToCenterFrequency();
-    EXPECT_EQ(t.EditFreq, QStringLiteral("1300"));
+    t.modes.TuneToCenterFrequency();
+    EXPECT_EQ(t.modes.EditFreq, QStringLiteral("1300"));
 }
 
 TEST_F(WaterfallFixture, TuneToBiggestSignalSearchesBins11To246)
 {
-    t.TuneToBiggestSignal();  // nothing analysed yet
-    EXPECT_EQ(t.EditFreq, QStringLiteral("2756"));
+    t.modes.TuneToBiggestSignal();  // nothing analysed yet
+    EXPECT_EQ(t.modes.EditFreq, QStringLiteral("2756"));
     EXPECT_EQ(t.settings.Frequency, 1000);
 
     // 1500 Hz is bin 139.3 of 512 at 5512.5: bin 139 is 1496.5 Hz.
     Feed(Tone(1500, 60, 2 * 512));
-    t.TuneToBiggestSignal();
-    EXPECT_EQ(t.EditFreq, QStringLiteral("1496"));
+    t.modes.TuneToBiggestSignal();
+    EXPECT_EQ(t.modes.EditFreq, QStringLiteral("1496"));
 
     // A stronger tone at 2730 Hz (bin 253.6) lies beyond the search.
     std::vector<uint8_t> two(2 * 512);
@@ -150,8 +150,8 @@ TEST_F(WaterfallFixture, TuneToBiggestSignalSearchesBins11To246)
         two[n] = ToByte(80 * std::cos(2 * std::numbers::pi * 2730 * n / AudioRate) +
                         30 * std::cos(2 * std::numbers::pi * 1000 * n / AudioRate));
     Feed(two);
-    t.TuneToBiggestSignal();
-    EXPECT_EQ(t.EditFreq, QStringLiteral("1001"));
+    t.modes.TuneToBiggestSignal();
+    EXPECT_EQ(t.modes.EditFreq, QStringLiteral("1001"));
 }
 
 TEST_F(WaterfallFixture, OutOfRangeTransformSettingsAreCorrected)
@@ -164,15 +164,15 @@ TEST_F(WaterfallFixture, OutOfRangeTransformSettingsAreCorrected)
         op.messages.clear();
         t.settings.FFTSize = c.size;
         t.settings.FFTInterval = c.interval;
-        t.ResizeWaterfallAnalyzer();
+        t.receiver.ResizeWaterfallAnalyzer();
         EXPECT_EQ(static_cast<int>(op.messages.size()), c.messages) << c.size << " " << c.interval;
         EXPECT_TRUE(SpectrumAnalyzer::IsValidSize(t.settings.FFTSize));
         EXPECT_GE(t.settings.FFTInterval, 1);
-        EXPECT_EQ(t.receive.WaterfallAnalyzer.Size(), t.settings.FFTSize);
+        EXPECT_EQ(t.receiver.chain.WaterfallAnalyzer.Size(), t.settings.FFTSize);
     }
     // Set to 0 at run time (no reload): drawn once per buffer, no division by zero.
     t.settings.FFTSize = 512;
-    t.ResizeWaterfallAnalyzer();
+    t.receiver.ResizeWaterfallAnalyzer();
     t.settings.FFTInterval = 0;
     const int before = view.waterfallRepaints;
     Feed(Silence(2 * 1024));

@@ -29,18 +29,18 @@ TEST_F(StatusFixture, PanelsOfAFirstStart)
 
 TEST_F(StatusFixture, TransmitPanelCountsDownTheLastBuffers)
 {
-    terminal.TransmitRunning = true;
+    terminal.sound.TransmitRunning = true;
     const struct {
         int queued;
         const char* panel;
     } cases[] = {{4, "TX"}, {5, "To go: 5"}, {3, "To go: 3"}, {0, "To go: 0"}};
     for (const auto& c : cases) {
-        terminal.PlaybackBuffersQueued = c.queued;
+        terminal.sound.PlaybackBuffersQueued = c.queued;
         terminal.RefreshStatus();
         EXPECT_EQ(terminal.Status().panels[0], QString::fromLatin1(c.panel));
         EXPECT_TRUE(terminal.Status().transmitStopEnabled);
     }
-    terminal.ReceiveRunning = true;  // satellite mode: the receiver state wins
+    terminal.sound.ReceiveRunning = true;  // satellite mode: the receiver state wins
     terminal.RefreshStatus();
     EXPECT_EQ(terminal.Status().panels[0], QStringLiteral("RX"));
 }
@@ -62,8 +62,8 @@ TEST_F(StatusFixture, ModePanelAndButtonsFollowTheModeTable)
         {ModeHell80, MsSpeed::Disabled, "Mode: Hell 80", false, true, ModeHell80},
     };
     for (const auto& c : cases) {
-        terminal.OperatingMode = c.mode;
-        terminal.MeteorScatter = c.speed;
+        terminal.modes.OperatingMode = c.mode;
+        terminal.modes.MeteorScatter = c.speed;
         terminal.RefreshStatus();
         const StatusModel& s = terminal.Status();
         EXPECT_EQ(s.panels[1], QString::fromLatin1(c.panel));
@@ -75,8 +75,8 @@ TEST_F(StatusFixture, ModePanelAndButtonsFollowTheModeTable)
 
 TEST_F(StatusFixture, QsoPanelNamesTheOtherStation)
 {
-    terminal.OtherCall = QStringLiteral("DL1ABC");
-    terminal.OtherName = QStringLiteral("Hans");
+    terminal.qso.OtherCall = QStringLiteral("DL1ABC");
+    terminal.qso.OtherName = QStringLiteral("Hans");
     terminal.RefreshStatus();
     EXPECT_EQ(terminal.Status().panels[4], QStringLiteral("In QSO with: DL1ABC Hans"));
 }

@@ -54,10 +54,10 @@ std::unique_ptr<Station> NewStation(int mode, MsSpeed speed)
     t.settings.FFTEnabled = false;
     t.settings.AGCEnabled = false;
     t.settings.AutoLevel = false;
-    t.StartHellImage(1600, 400);
-    t.EditFreq = QStringLiteral("1000");
-    t.MeteorScatter = speed;
-    t.SwitchMode(mode);
+    t.receiver.StartHellImage(1600, 400);
+    t.modes.EditFreq = QStringLiteral("1000");
+    t.modes.MeteorScatter = speed;
+    t.modes.SwitchMode(mode);
     return s;
 }
 
@@ -65,10 +65,10 @@ std::unique_ptr<Station> NewStation(int mode, MsSpeed speed)
 // character until the queue is empty.
 std::vector<uint8_t> Transmit(Terminal& t, const QByteArray& text)
 {
-    t.TransmitRunning = true;  // no sound card to start
-    t.SendString(text, true);
+    t.sound.TransmitRunning = true;  // no sound card to start
+    t.transmitter.SendString(text, true);
     std::vector<uint8_t> audio, buffer;
-    while (t.ProduceTransmitBuffer(buffer)) audio.insert(audio.end(), buffer.begin(), buffer.end());
+    while (t.transmitter.ProduceTransmitBuffer(buffer)) audio.insert(audio.end(), buffer.begin(), buffer.end());
     audio.insert(audio.end(), TailSamples, 128);
     return audio;
 }
@@ -84,7 +84,7 @@ void Receive(Terminal& t, std::vector<uint8_t> audio, double level, double noise
         s = static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
     }
     for (size_t i = 0; i < audio.size(); i += CaptureBlock)
-        t.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, audio.size() - i)), true);
+        t.receiver.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, audio.size() - i)), true);
 }
 
 // Ink of the glyph canvas, per column, rows 0..14, for every character the
@@ -260,7 +260,7 @@ AirStream AirOf(const Case& c, const QByteArray& sent, int samplesPerPixel)
 // side, low tone left.
 StripStream SingleStrip(const Terminal& t, int channels, double samplesPerStep, bool big = false)
 {
-    const QImage& image = t.HellImage();
+    const QImage& image = t.receiver.HellImage();
     // The big display paints every pixel 2 x 1 and twice the rows.
     const int height = big ? 2 * Rows : Rows;
     const int width = big ? 2 : 1;
@@ -273,7 +273,7 @@ StripStream SingleStrip(const Terminal& t, int channels, double samplesPerStep, 
         strip.steps.push_back(step);
     };
     read(0, 0);
-    for (int x = channels * width; x < t.receive.display.ColumnX; x += channels * width)
+    for (int x = channels * width; x < t.receiver.chain.display.ColumnX; x += channels * width)
         for (int r = height - 1; r >= 0; --r) read(x, r);
     return strip;
 }
@@ -282,10 +282,10 @@ StripStream SingleStrip(const Terminal& t, int channels, double samplesPerStep, 
 // (row 16 is the tuned frequency, one row per analyser bin).
 StripStream CmtStrip(const Terminal& t)
 {
-    const QImage& image = t.HellImage();
+    const QImage& image = t.receiver.HellImage();
     StripStream strip;
     strip.samplesPerStep = CmtSamplesPerPaintedColumn;
-    for (int x = 0; x < t.receive.display.ColumnX; ++x) {
+    for (int x = 0; x < t.receiver.chain.display.ColumnX; ++x) {
         std::vector<int> tones;
         for (int tone = 0; tone < Rows; ++tone) {
             const int row = static_cast<int>(std::lround(CmtPaintedCentre + (tone - 7) * CmtToneHz / CmtBinHz));
@@ -305,8 +305,8 @@ TEST_P(Loopback, StripShowsTheSentGlyphs)
     ASSERT_TRUE(rx->op.messages.empty()) << rx->op.messages.front().text.toStdString();
     Receive(*rx->terminal, Transmit(*tx->terminal, text), c.level, NoiseDeviation(127 * c.level, c.snrDb));
 
-    const AirStream air = AirOf(c, text + ' ', tx->terminal->SamplesPerPixel);
-    const double stripStep = StripStepSamples(c.mode, rx->terminal->SamplesPerPixel);
+    const AirStream air = AirOf(c, text + ' ', tx->terminal->modes.SamplesPerPixel);
+    const double stripStep = StripStepSamples(c.mode, rx->terminal->modes.SamplesPerPixel);
     const StripStream strip = c.mode == ModeCmt ? CmtStrip(*rx->terminal)
                                                 : SingleStrip(*rx->terminal, c.mode == ModeDuplo ? 2 : 1, stripStep);
     // The receive filters delay the picture by up to a few columns.
@@ -395,10 +395,10 @@ INSTANTIATE_TEST_SUITE_P(InputLevels, FeldLevel,
 // Starts the strip afresh: white, painting from its first column.
 void ClearStrip(Terminal& t)
 {
-    t.StartHellImage(1, 1);
-    t.StartHellImage(1600, 400);
-    t.receive.display.ColumnX = 0;
-    t.receive.display.RowIndex = 0;
+    t.receiver.StartHellImage(1, 1);
+    t.receiver.StartHellImage(1600, 400);
+    t.receiver.chain.display.ColumnX = 0;
+    t.receiver.chain.display.RowIndex = 0;
 }
 
 struct AfcCase {
@@ -423,10 +423,10 @@ TEST_P(AfcLoopback, MistunedStationReads)
     const AfcCase& c = GetParam();
     const QByteArray text = "HELLO 73";
     auto tx = NewStation(c.mode, MsSpeed::Disabled);
-    tx->terminal->SetEditFreqText(QString::number(1000 + c.offsetHz));
+    tx->terminal->modes.SetEditFreqText(QString::number(1000 + c.offsetHz));
     auto rx = NewStation(c.mode, MsSpeed::Disabled);
     Terminal& t = *rx->terminal;
-    t.SetAfc(true);
+    t.modes.SetAfc(true);
     Receive(t, Transmit(*tx->terminal, "RYRYRYRY DE TEST "), 0.25, 20);
     ClearStrip(t);
     Receive(t, Transmit(*tx->terminal, text), 0.25, 20);
@@ -482,14 +482,14 @@ TEST_P(SlantLoopback, MeasuredFactorStraightensTheText)
     auto measuring = NewStation(ModeFeld, MsSpeed::Disabled);
     measuring->terminal->settings.BigDisplay = c.big;
     Receive(*measuring->terminal, audio, 0.25, 0);
-    const std::optional<int> factor = measuring->terminal->MeasureSlant();
+    const std::optional<int> factor = measuring->terminal->receiver.MeasureSlant();
     ASSERT_TRUE(factor.has_value());
     EXPECT_EQ(measuring->terminal->settings.SlantCorrection, *factor);
     EXPECT_NEAR(SlantRatio(*factor) * (1 + c.clockError), 1, 0.0005) << "factor " << *factor;
 
     auto rx = NewStation(ModeFeld, MsSpeed::Disabled);
     rx->terminal->settings.SlantCorrection = *factor;
-    rx->terminal->ApplySlantSetting();
+    rx->terminal->receiver.ApplySlantSetting();
     Receive(*rx->terminal, audio, 0.25, 0);
     const AirStream air = AirOf({"", ModeFeld, MsSpeed::Disabled, 0.25, 100, 0}, text + ' ', 45);
     const Match m = BestMatch(air, SingleStrip(*rx->terminal, 1, 45), InkThreshold, 3.0 * Rows * 45);
@@ -534,9 +534,9 @@ TEST(PrintableLoopback, EveryPrintableCharacterIsSentAndReceivedAsItsGlyph)
         tx->terminal->settings.ForceUppercase = false;  // small letters go out as typed
         Receive(*rx->terminal, Transmit(*tx->terminal, text), feld.level, 0);
         const StripStream strip =
-            SingleStrip(*rx->terminal, 1, StripStepSamples(feld.mode, rx->terminal->SamplesPerPixel));
+            SingleStrip(*rx->terminal, 1, StripStepSamples(feld.mode, rx->terminal->modes.SamplesPerPixel));
         auto score = [&](const QByteArray& sent) {
-            const AirStream air = AirOf(feld, sent + ' ', tx->terminal->SamplesPerPixel);
+            const AirStream air = AirOf(feld, sent + ' ', tx->terminal->modes.SamplesPerPixel);
             const Match m = BestMatch(air, strip, InkThreshold, 3.0 * Rows * air.samplesPerStep);
             return (m.ink + m.background) / 2;
         };
@@ -607,7 +607,7 @@ TEST(CwLoopback, KeyingOnTheStripFollowsTheMorseCode)
 
     // A dot is two CW pixels of floor(floor(661500 / (47 wpm)) / 2) samples.
     const double dot = 2 * ((661500 / (47 * 22)) / 2);
-    const double stripStep = StripStepSamples(ModeCw, rx->terminal->SamplesPerPixel);
+    const double stripStep = StripStepSamples(ModeCw, rx->terminal->modes.SamplesPerPixel);
     const auto measured = KeyingRuns(SingleStrip(*rx->terminal, 1, stripStep));
     const auto expected = MorseRuns({"-.-.", "--.-", " ", "-..", "."});
     ASSERT_EQ(measured.size(), expected.size());

@@ -25,12 +25,12 @@ protected:
         t.settings.CallSign = "DL1ABC";
         t.settings.ButtonText[0] = "FIRST";
         t.settings.ButtonText[11] = "LAST $QRZ";
-        t.OtherCall = "F5XYZ";
-        t.OtherName = "Jean";
-        t.OtherQth = "Lyon";
-        t.RstReceived = "599";
-        t.RstSent = "579";
-        t.transmit.playbackVolume = &volume;
+        t.qso.OtherCall = "F5XYZ";
+        t.qso.OtherName = "Jean";
+        t.qso.OtherQth = "Lyon";
+        t.qso.RstReceived = "599";
+        t.qso.RstSent = "579";
+        t.transmitter.chain.playbackVolume = &volume;
     }
     void TearDown() override { QLocale::setDefault(QLocale::c()); }
 
@@ -78,7 +78,7 @@ TEST_F(MacroTest, ModeTokensSwitchAndSendNothing)
     for (int mode = ModeHell80; mode >= ModeFeld; --mode) {
         if (!tokens[mode]) continue;
         EXPECT_EQ(ExpandMacroToken(t, tokens[mode]), "");
-        EXPECT_EQ(t.OperatingMode, mode);
+        EXPECT_EQ(t.modes.OperatingMode, mode);
         EXPECT_EQ(CurrentModeToken(mode), QByteArray("$") + tokens[mode]);
     }
     EXPECT_EQ(CurrentModeToken(ModeMsDuplo), "");
@@ -86,12 +86,12 @@ TEST_F(MacroTest, ModeTokensSwitchAndSendNothing)
 
 TEST_F(MacroTest, IdentificationAndTestSignalReturnToTheCurrentMode)
 {
-    t.SwitchMode(ModePsk245);
+    t.modes.SwitchMode(ModePsk245);
     EXPECT_EQ(ExpandMacroToken(t, "CWID"), " $CW $QRZ $PSK245");
     EXPECT_EQ(ExpandMacroToken(t, "IMD"), " $PSK105" + QByteArray(22, ' ') + "$PSK245");
-    t.SwitchMode(ModeHell80);
+    t.modes.SwitchMode(ModeHell80);
     EXPECT_EQ(ExpandMacroToken(t, "CWID"), " $CW $QRZ $HELL80");
-    t.SelectMeteorScatter(MsSpeed::X10);
+    t.modes.SelectMeteorScatter(MsSpeed::X10);
     EXPECT_EQ(ExpandMacroToken(t, "CWID"), " $CW $QRZ ");
 }
 
@@ -99,11 +99,11 @@ TEST_F(MacroTest, StateTokensChangeTheTerminal)
 {
     const int refreshes = view.statusChanges;
     EXPECT_EQ(ExpandMacroToken(t, "DXON"), "");
-    EXPECT_TRUE(t.DxMode);
+    EXPECT_TRUE(t.transmitter.DxMode);
     EXPECT_EQ(ExpandMacroToken(t, "DXOFF"), "");
-    EXPECT_FALSE(t.DxMode);
+    EXPECT_FALSE(t.transmitter.DxMode);
     EXPECT_EQ(ExpandMacroToken(t, "NOQSO"), "");
-    EXPECT_EQ(t.OtherCall, "");
+    EXPECT_EQ(t.qso.OtherCall, "");
     EXPECT_EQ(view.statusChanges, refreshes + 3);
 }
 
@@ -111,7 +111,7 @@ TEST_F(MacroTest, VolumeTokensDriveThePlaybackDeviceOnlyWhileTransmitting)
 {
     EXPECT_EQ(ExpandMacroToken(t, "P128"), "");
     EXPECT_TRUE(volume.volumes.empty());
-    t.TransmitRunning = true;
+    t.sound.TransmitRunning = true;
     for (const char* token : {"P128", "P300", "PSK31", "P-5"}) EXPECT_EQ(ExpandMacroToken(t, token), "");
     EXPECT_EQ(volume.volumes, (std::vector<uint32_t>{0x80008000u, 0xFFFFFFFFu, 0u, 0u}));
 }
@@ -128,7 +128,7 @@ QByteArray SentText(Terminal& t, int limit = 5000)
 {
     QByteArray sent;
     for (int n = 0; n < limit; ++n) {
-        const int c = t.NextTransmitChar();
+        const int c = t.transmitter.NextTransmitChar();
         if (c == 0) break;
         sent += static_cast<char>(c);
     }
@@ -165,9 +165,9 @@ TEST(SelfReferringMacros, EndAndSendTheRestOnce)
         t.settings.ButtonText[1] = c.button2;
         t.settings.ForceUppercase = c.forceUpper;
         t.settings.MinBuffer = 0;
-        t.SetTransmitBuffer(c.queued + ' ');
+        t.transmitter.SetTransmitBuffer(c.queued + ' ');
         EXPECT_EQ(SentText(t), c.sent + ' ') << c.name;
-        EXPECT_TRUE(t.TransmitBuffer.isEmpty()) << c.name;
+        EXPECT_TRUE(t.transmitter.TransmitBuffer.isEmpty()) << c.name;
     }
 }
 

@@ -28,10 +28,10 @@ std::string Play(Terminal& t, const std::string& script)
     std::string sent;
     for (char event : script) {
         if (event != '<') {
-            t.TypeTransmitKey(event);
+            t.transmitter.TypeTransmitKey(event);
             continue;
         }
-        const int c = t.NextTransmitChar();
+        const int c = t.transmitter.NextTransmitChar();
         sent += c == 0 ? '~' : static_cast<char>(c);
     }
     return sent;
@@ -44,7 +44,7 @@ TEST(TransmitQueue, NextTransmitCharHoldsWordsSendsIdleAndExpandsMacros)
         {"short word held until a space", "CQ", "<<< <<<<", "___CQ ~", ""},
         {"first space on an empty buffer is swallowed", "", " <", "~", ""},
         {"Enter on an empty buffer", "", "\r<", "~", ""},
-        {"CW idles with a space", "AB", "<<", "  ", "AB", [](Terminal& t) { t.OperatingMode = ModeCw; }},
+        {"CW idles with a space", "AB", "<<", "  ", "AB", [](Terminal& t) { t.modes.OperatingMode = ModeCw; }},
         {"idle character from the settings", "AB", "<", "#", "AB",
          [](Terminal& t) { t.settings.IdleCharacter = 256 + '#'; }},
         {"idle code 0 keeps the transmission going with spaces", "AB", "<<", "  ", "AB",
@@ -63,12 +63,12 @@ TEST(TransmitQueue, NextTransmitCharHoldsWordsSendsIdleAndExpandsMacros)
         SCOPED_TRACE(c.name);
         Terminal t;
         t.settings.CallSign = "DL1ABC";
-        t.OtherCall = "F5XYZ";
-        t.OtherName = "John";
+        t.qso.OtherCall = "F5XYZ";
+        t.qso.OtherName = "John";
         if (c.setup) c.setup(t);
-        t.SetTransmitBuffer(c.buffer);
+        t.transmitter.SetTransmitBuffer(c.buffer);
         EXPECT_EQ(Play(t, c.script), c.sent);
-        EXPECT_EQ(t.TransmitBuffer.toStdString(), c.left);
+        EXPECT_EQ(t.transmitter.TransmitBuffer.toStdString(), c.left);
     }
 }
 
@@ -76,38 +76,38 @@ TEST(TransmitQueue, ExpansionLeavesTheRestForLater)
 {
     Terminal t;
     t.settings.CallSign = "DL1ABC";
-    t.SetTransmitBuffer("$QRZ$OTHER X");
-    EXPECT_EQ(t.NextTransmitChar(), 'D');
-    EXPECT_EQ(t.TransmitBuffer, "L1ABC$OTHER X");
-    EXPECT_EQ(t.TransmitCaret, t.TransmitBuffer.size());
+    t.transmitter.SetTransmitBuffer("$QRZ$OTHER X");
+    EXPECT_EQ(t.transmitter.NextTransmitChar(), 'D');
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "L1ABC$OTHER X");
+    EXPECT_EQ(t.transmitter.TransmitCaret, t.transmitter.TransmitBuffer.size());
 
-    t.SetTransmitBuffer("$$GARBAGE A");
-    EXPECT_EQ(t.NextTransmitChar(), '$');
-    EXPECT_EQ(t.TransmitBuffer, " A");
+    t.transmitter.SetTransmitBuffer("$$GARBAGE A");
+    EXPECT_EQ(t.transmitter.NextTransmitChar(), '$');
+    EXPECT_EQ(t.transmitter.TransmitBuffer, " A");
 }
 
 TEST(TransmitQueue, SlowTypingColumnOnlyForShortHandTypedText)
 {
     Terminal t;
-    t.TransmitRunning = true;
-    for (char k : std::string("HI THERE")) t.TypeTransmitKey(k);
-    t.NextTransmitChar();
-    EXPECT_TRUE(t.SlowTypeColumn);
+    t.sound.TransmitRunning = true;
+    for (char k : std::string("HI THERE")) t.transmitter.TypeTransmitKey(k);
+    t.transmitter.NextTransmitChar();
+    EXPECT_TRUE(t.transmitter.SlowTypeColumn);
 
-    t.SetTransmitBuffer("A LONG LINE OF TEXT");  // 15 characters or more
-    t.NextTransmitChar();
-    EXPECT_FALSE(t.SlowTypeColumn);
+    t.transmitter.SetTransmitBuffer("A LONG LINE OF TEXT");  // 15 characters or more
+    t.transmitter.NextTransmitChar();
+    EXPECT_FALSE(t.transmitter.SlowTypeColumn);
 
-    t.SetTransmitBuffer("HI ");
+    t.transmitter.SetTransmitBuffer("HI ");
     char enter = 13;
-    t.EditHellKeyPress(enter);
-    t.NextTransmitChar();
-    EXPECT_FALSE(t.SlowTypeColumn);
+    t.transmitter.EditHellKeyPress(enter);
+    t.transmitter.NextTransmitChar();
+    EXPECT_FALSE(t.transmitter.SlowTypeColumn);
 
-    t.BulkSend = false;
+    t.transmitter.BulkSend = false;
     t.settings.SlowType = false;
-    t.NextTransmitChar();
-    EXPECT_FALSE(t.SlowTypeColumn);
+    t.transmitter.NextTransmitChar();
+    EXPECT_FALSE(t.transmitter.SlowTypeColumn);
 }
 
 TEST(TransmitQueue, TypedSpaceStartsTransmissionThroughTheTurnaround)
@@ -131,10 +131,10 @@ TEST(TransmitQueue, TypedSpaceStartsTransmissionThroughTheTurnaround)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Terminal t;
-        t.ReceiveRunning = c.receiving;
-        t.SatelliteMode = c.satellite;
+        t.sound.ReceiveRunning = c.receiving;
+        t.modes.SatelliteMode = c.satellite;
         Play(t, c.typed);
-        EXPECT_EQ(t.SwitchPending, c.pending);
+        EXPECT_EQ(t.sound.SwitchPending, c.pending);
     }
 }
 
@@ -143,45 +143,45 @@ TEST(TransmitQueue, PauseModeCycle)
     test::FakeView view;
     Terminal t({nullptr, nullptr, &view});
     t.settings.PauseMode = true;
-    t.TransmitRunning = true;
-    t.BulkSend = true;
-    t.EndOfTransmission();
-    EXPECT_TRUE(t.SwitchPending);
-    EXPECT_FALSE(t.BulkSend);
-    EXPECT_EQ(t.TransmitBuffer, "*");
-    EXPECT_EQ(t.TransmitCaret, 1);
+    t.sound.TransmitRunning = true;
+    t.transmitter.BulkSend = true;
+    t.transmitter.EndOfTransmission();
+    EXPECT_TRUE(t.sound.SwitchPending);
+    EXPECT_FALSE(t.transmitter.BulkSend);
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "*");
+    EXPECT_EQ(t.transmitter.TransmitCaret, 1);
 
-    t.TransmitRunning = false;
-    t.ReceiveRunning = true;
-    t.SwitchPending = false;
+    t.sound.TransmitRunning = false;
+    t.sound.ReceiveRunning = true;
+    t.sound.SwitchPending = false;
     Play(t, "HI ");
-    EXPECT_EQ(t.TransmitBuffer, "*HI ");
-    EXPECT_FALSE(t.SwitchPending);
-    t.SendString("$QRZ", true);  // appended text waits behind the marker
-    EXPECT_EQ(t.TransmitBuffer, "*HI $QRZ ");
-    EXPECT_FALSE(t.SwitchPending);
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "*HI ");
+    EXPECT_FALSE(t.sound.SwitchPending);
+    t.transmitter.SendString("$QRZ", true);  // appended text waits behind the marker
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "*HI $QRZ ");
+    EXPECT_FALSE(t.sound.SwitchPending);
     Play(t, "\r");
-    EXPECT_EQ(t.TransmitBuffer, "HI $QRZ  ");
-    EXPECT_TRUE(t.SwitchPending);
-    EXPECT_TRUE(t.BulkSend);
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "HI $QRZ  ");
+    EXPECT_TRUE(t.sound.SwitchPending);
+    EXPECT_TRUE(t.transmitter.BulkSend);
     EXPECT_GT(view.bufferChanges, 0);
 
     t.MenuPauseModeClick();
     EXPECT_FALSE(t.settings.PauseMode);
-    t.EndOfTransmission();
-    EXPECT_EQ(t.TransmitBuffer, "HI $QRZ  ");
+    t.transmitter.EndOfTransmission();
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "HI $QRZ  ");
 }
 
 TEST(TransmitQueue, SendStringAppendsOrReplacesAndMarksBulk)
 {
     Terminal t;
-    t.SetTransmitBuffer("*OLD");
-    t.SendString("cq", false);
-    EXPECT_EQ(t.TransmitBuffer, "CQ ");
-    EXPECT_TRUE(t.BulkSend);
-    t.SendString("de", true);
-    EXPECT_EQ(t.TransmitBuffer, "CQ DE ");
-    EXPECT_EQ(t.TransmitCaret, 6);
+    t.transmitter.SetTransmitBuffer("*OLD");
+    t.transmitter.SendString("cq", false);
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "CQ ");
+    EXPECT_TRUE(t.transmitter.BulkSend);
+    t.transmitter.SendString("de", true);
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "CQ DE ");
+    EXPECT_EQ(t.transmitter.TransmitCaret, 6);
 }
 
 TEST(TransmitQueue, SendFileQueuesEachLineAfterASpace)
@@ -194,40 +194,40 @@ TEST(TransmitQueue, SendFileQueuesEachLineAfterASpace)
     file.close();
 
     Terminal t;
-    t.SetTransmitBuffer("X");
-    EXPECT_TRUE(t.SendFile(name));
-    EXPECT_EQ(t.TransmitBuffer, "X AB CD ");
+    t.transmitter.SetTransmitBuffer("X");
+    EXPECT_TRUE(t.transmitter.SendFile(name));
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "X AB CD ");
     EXPECT_EQ(t.settings.SendFileFolder, name);
-    EXPECT_TRUE(t.BulkSend);
+    EXPECT_TRUE(t.transmitter.BulkSend);
 
-    EXPECT_FALSE(t.SendFile(dir.filePath("missing.txt")));
-    EXPECT_EQ(t.TransmitBuffer, "X AB CD ");
+    EXPECT_FALSE(t.transmitter.SendFile(dir.filePath("missing.txt")));
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "X AB CD ");
 }
 
 TEST(TransmitQueue, ClearEmptiesTheBufferAndTurnsOnlyARunningTransmissionRound)
 {
     Terminal t;
-    t.SetTransmitBuffer("HELLO");
-    t.ClearTxBuffer();
-    EXPECT_EQ(t.TransmitBuffer, "");
-    EXPECT_FALSE(t.SwitchPending);
+    t.transmitter.SetTransmitBuffer("HELLO");
+    t.transmitter.ClearTxBuffer();
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "");
+    EXPECT_FALSE(t.sound.SwitchPending);
 
-    t.TransmitRunning = true;
-    t.SetTransmitBuffer("HELLO");
-    t.ClearTxBuffer();
-    EXPECT_EQ(t.TransmitBuffer, "");
-    EXPECT_TRUE(t.SwitchPending);
+    t.sound.TransmitRunning = true;
+    t.transmitter.SetTransmitBuffer("HELLO");
+    t.transmitter.ClearTxBuffer();
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "");
+    EXPECT_TRUE(t.sound.SwitchPending);
 }
 
 TEST(TransmitQueue, ProduceTransmitBufferModulatesInTheModeTheTokensLeave)
 {
     Terminal t;
-    t.TransmitRunning = true;
+    t.sound.TransmitRunning = true;
     t.settings.CallSign = "E";
-    t.SendString("$CWID", true);  // " $CW $QRZ $FELD" and the final space
+    t.transmitter.SendString("$CWID", true);  // " $CW $QRZ $FELD" and the final space
     std::vector<uint8_t> buffer;
     std::vector<std::pair<int, size_t>> sent;
-    while (t.ProduceTransmitBuffer(buffer)) sent.push_back({t.OperatingMode, buffer.size()});
+    while (t.transmitter.ProduceTransmitBuffer(buffer)) sent.push_back({t.modes.OperatingMode, buffer.size()});
     const std::vector<std::pair<int, size_t>> expected = {
         {ModeFeld, 4410},    // the space that CWID's expansion begins with
         {ModeCw, 10 * 319},  // the delimiter after $CW, already in CW
@@ -256,13 +256,13 @@ TEST(TransmitQueue, SampleClockCorrectionTouchesOnlySilenceInFeld)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Terminal t;
-        t.OperatingMode = c.mode;
+        t.modes.OperatingMode = c.mode;
         t.settings.SlantCorrection = c.slant;
-        t.ApplySlantSetting();
-        t.SetTransmitBuffer(QByteArray(c.text) + " ");
-        t.BulkSend = true;
+        t.receiver.ApplySlantSetting();
+        t.transmitter.SetTransmitBuffer(QByteArray(c.text) + " ");
+        t.transmitter.BulkSend = true;
         std::vector<uint8_t> buffer;
-        ASSERT_TRUE(t.ProduceTransmitBuffer(buffer));
+        ASSERT_TRUE(t.transmitter.ProduceTransmitBuffer(buffer));
         EXPECT_EQ(buffer.size(), c.samples);
     }
 }

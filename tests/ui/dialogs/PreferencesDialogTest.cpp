@@ -35,7 +35,7 @@ TEST_F(PreferencesFixture, CancelAfterChangingEverythingChangesNothing)
     EXPECT_EQ(ReadPreferences(t), before);
     EXPECT_TRUE(lines.log.isEmpty());
     EXPECT_EQ(view.layouts, 0);
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
 }
 
 TEST_F(PreferencesFixture, OkAppliesTheDialogsValues)

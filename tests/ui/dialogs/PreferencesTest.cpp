@@ -52,23 +52,23 @@ TEST_F(PreferencesFixture, WaterfallItemSetsBothFlagsAndReadsBack)
 TEST_F(PreferencesFixture, OkWithoutChangesReopensPttReappliesSlantAndRetunesOnly)
 {
     t.settings.SlantCorrection = 3;
-    t.ApplySlantSetting();
-    t.SlantCounter = 2;
-    t.EditFreq = QStringLiteral("1500");  // typed, not yet applied
+    t.receiver.ApplySlantSetting();
+    t.receiver.slant.Counter = 2;
+    t.modes.EditFreq = QStringLiteral("1500");  // typed, not yet applied
     const int statusBefore = view.statusChanges;
 
     ASSERT_TRUE(ApplyPreferences(t, ReadPreferences(t)));
 
     EXPECT_EQ(lines.log,
               QStringList({QStringLiteral("close"), QStringLiteral("open /dev/ttyS0"), QStringLiteral("lines 0 0")}));
-    EXPECT_EQ(t.SlantCounter, 0);
-    EXPECT_TRUE(t.SlantActive);
+    EXPECT_EQ(t.receiver.slant.Counter, 0);
+    EXPECT_TRUE(t.receiver.slant.Active);
     EXPECT_EQ(t.settings.Frequency, 1500.0f);
     EXPECT_EQ(view.layouts, 1);
     EXPECT_EQ(view.statusChanges, statusBefore + 1);
     // No filter reloaded (it would report the missing files), receiver untouched.
     EXPECT_TRUE(op.messages.empty());
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
     EXPECT_EQ(capture.resets, 0);
 }
 
@@ -112,15 +112,15 @@ TEST_F(PreferencesFixture, ChangingOneSoundCardStopsTheReceiverForGood)
     } cases[] = {{0, 1}, {1, 0}};
     for (const auto& c : cases) {
         t.settings.InSoundCard = t.settings.OutSoundCard = 0;
-        t.StartReceive();
+        t.sound.StartReceive();
         Deliver();
-        ASSERT_TRUE(t.ReceiveRunning);
+        ASSERT_TRUE(t.sound.ReceiveRunning);
         PreferencesValues v = ReadPreferences(t);
         v.inSoundCard = c.in;
         v.outSoundCard = c.out;
         ASSERT_TRUE(ApplyPreferences(t, v));
         Deliver();
-        EXPECT_FALSE(t.ReceiveRunning);
+        EXPECT_FALSE(t.sound.ReceiveRunning);
         EXPECT_FALSE(capture.open);
         EXPECT_EQ(t.settings.InSoundCard, c.in);
         EXPECT_EQ(t.settings.OutSoundCard, c.out);
@@ -161,7 +161,7 @@ TEST_F(PreferencesFixture, BadIntegerBoxIsReportedAndNothingChanges)
     EXPECT_TRUE(lines.log.isEmpty());
     EXPECT_EQ(t.ptt.PttPort, 1);
     EXPECT_EQ(view.layouts, 0);
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
 }
 
 // The slant box takes any integer; the factor is held within the slant
@@ -177,7 +177,7 @@ TEST_F(PreferencesFixture, SlantFactorIsHeldWithinTheDialogRange)
         v.slantCorrection = QString::fromLatin1(c.text);
         ASSERT_TRUE(ApplyPreferences(t, v)) << c.text;
         EXPECT_EQ(t.settings.SlantCorrection, c.factor) << c.text;
-        EXPECT_EQ(t.SlantInterval, std::abs(c.factor)) << c.text;
+        EXPECT_EQ(t.receiver.slant.Interval, std::abs(c.factor)) << c.text;
     }
 }
 

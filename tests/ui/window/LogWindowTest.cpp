@@ -67,20 +67,20 @@ TEST_F(LogWindowFixture, TypedFieldsBecomeTheCurrentQsoAndTheStatus)
     EXPECT_EQ(window->StatusPanels()[4]->text(), "Not in QSO");
     struct FieldCase {
         TCampoMemo* field;
-        QString Terminal::*text;
+        QString CurrentQso::*text;
         const char* typed;
         const char* expected;
     };
     const FieldCase cases[] = {
-        {Log().EditQRZ(), &Terminal::OtherCall, "dl1abc", "DL1ABC"},
-        {Log().EditName(), &Terminal::OtherName, "hans", "HANS"},
-        {Log().EditQTH(), &Terminal::OtherQth, "berlin", "BERLIN"},
-        {Log().EditRSTSent(), &Terminal::RstSent, "599", "599"},
-        {Log().EditRSTReceived(), &Terminal::RstReceived, "579", "579"},
+        {Log().EditQRZ(), &CurrentQso::OtherCall, "dl1abc", "DL1ABC"},
+        {Log().EditName(), &CurrentQso::OtherName, "hans", "HANS"},
+        {Log().EditQTH(), &CurrentQso::OtherQth, "berlin", "BERLIN"},
+        {Log().EditRSTSent(), &CurrentQso::RstSent, "599", "599"},
+        {Log().EditRSTReceived(), &CurrentQso::RstReceived, "579", "579"},
     };
     for (const FieldCase& c : cases) {
         test::TypeText(c.field, QString::fromLatin1(c.typed));
-        EXPECT_EQ(Core().*c.text, c.expected) << c.typed;
+        EXPECT_EQ(Core().qso.*c.text, c.expected) << c.typed;
     }
     EXPECT_EQ(window->StatusPanels()[4]->text(), "In QSO with: DL1ABC HANS");
     EXPECT_EQ(QApplication::clipboard()->text(), "DL1ABC");
@@ -88,7 +88,7 @@ TEST_F(LogWindowFixture, TypedFieldsBecomeTheCurrentQsoAndTheStatus)
     // Frequency and notes are the log's own.
     test::TypeText(Log().EditFrequency(), QStringLiteral("14.07"));
     test::TypeText(Log().EditComments(), QStringLiteral("tnx"));
-    const QString current[] = {Core().OtherCall, Core().OtherName, Core().OtherQth, Core().RstSent, Core().RstReceived};
+    const QString current[] = {Core().qso.OtherCall, Core().qso.OtherName, Core().qso.OtherQth, Core().qso.RstSent, Core().qso.RstReceived};
     EXPECT_EQ(QStringList(std::begin(current), std::end(current)).join(u','), "DL1ABC,HANS,BERLIN,599,579");
 }
 
@@ -109,8 +109,8 @@ TEST_F(LogWindowFixture, LogToFileWritesOnceThenNewEntryKeepsFrequencyAndReports
     EXPECT_TRUE(op.questions.empty());
     EXPECT_EQ(Log().EditQRZ()->text() + Log().EditComments()->text(), "");
     EXPECT_EQ(Log().EditFrequency()->text(), "14.0735");
-    EXPECT_EQ(Core().RstSent, "599");
-    EXPECT_EQ(Core().OtherCall, "");
+    EXPECT_EQ(Core().qso.RstSent, "599");
+    EXPECT_EQ(Core().qso.OtherCall, "");
     EXPECT_EQ(window->StatusPanels()[4]->text(), "Not in QSO");
     EXPECT_TRUE(Log().ButtonLog()->isEnabled());
     EXPECT_EQ(window->focusWidget(), static_cast<QWidget*>(Log().EditQRZ()));
@@ -136,7 +136,7 @@ TEST_F(LogWindowFixture, NewEntryAsksBeforeDroppingAnUnloggedQso)
     op.answer = true;
     Log().ButtonNewEntry()->click();
     EXPECT_EQ(Log().EditQRZ()->text() + Log().EditName()->text(), "");
-    EXPECT_EQ(Core().OtherName, "");
+    EXPECT_EQ(Core().qso.OtherName, "");
 }
 
 TEST_F(LogWindowFixture, AFailedWriteIsReportedAndCanBeRetried)
@@ -259,8 +259,8 @@ TEST_F(LogWindowFixture, TogglingThePanelLeavesTheNewestReceivedLinesIntact)
     window->show();
     QApplication::processEvents();
     // A received line of full black at the bottom of the picture.
-    for (int i = 0; i < 14 * 40; ++i) Core().PaintPixel(255);
-    const QImage before = Core().HellImage().copy();
+    for (int i = 0; i < 14 * 40; ++i) Core().receiver.PaintPixel(255);
+    const QImage before = Core().receiver.HellImage().copy();
     const int height = before.height();
     ASSERT_GT(height, 60);
     const QImage bottomBefore = before.copy(0, height - 30, before.width(), 30);
@@ -269,8 +269,8 @@ TEST_F(LogWindowFixture, TogglingThePanelLeavesTheNewestReceivedLinesIntact)
     for (int toggle = 0; toggle < 2; ++toggle) {
         ButtonLog()->click();
         QApplication::processEvents();
-        EXPECT_EQ(Core().HellImage().size(), before.size()) << toggle;
-        const QImage& now = Core().HellImage();
+        EXPECT_EQ(Core().receiver.HellImage().size(), before.size()) << toggle;
+        const QImage& now = Core().receiver.HellImage();
         EXPECT_EQ(now.copy(0, height - 30, now.width(), 30), bottomBefore) << toggle;
     }
     // While shown, the panel lies over the top of the picture, clear of its bottom lines.

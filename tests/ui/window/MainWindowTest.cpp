@@ -78,7 +78,7 @@ QPushButton* Button(MainWindow& window, const char* caption)
 
 TEST_F(WindowFixture, FirstStartShowsFeldHellReceivingWithoutMacros)
 {
-    EXPECT_TRUE(Core().ReceiveRunning);
+    EXPECT_TRUE(Core().sound.ReceiveRunning);
     EXPECT_EQ(Panel(0), QStringLiteral("RX"));
     EXPECT_EQ(Panel(1), QStringLiteral("Mode: Feld Hell"));
     EXPECT_EQ(Panel(2), QStringLiteral("Font: FELDNARR"));
@@ -94,7 +94,7 @@ TEST_F(WindowFixture, FirstStartShowsFeldHellReceivingWithoutMacros)
     // The stored release 28 lies beyond the slider's 25.
     EXPECT_EQ(window->SliderAgcRelease()->value(), 25);
     EXPECT_EQ(Core().settings.AGCRelease, 25);
-    EXPECT_EQ(Core().receive.AgcSingle.release, 25);
+    EXPECT_EQ(Core().receiver.chain.AgcSingle.release, 25);
     EXPECT_EQ(window->focusWidget(), static_cast<QWidget*>(window->EditHell()));
 }
 
@@ -113,16 +113,16 @@ TEST_F(WindowFixture, TypedTextReachesTheBufferInTheEntryLinesCase)
                   "STRA\xdf"
                   "E"}};
     for (const auto& c : cases) {
-        Core().ClearTxBuffer();
+        Core().transmitter.ClearTxBuffer();
         Core().settings.ForceUppercase = c.upperCase;
         Core().RefreshStatus();
         test::TypeText(window->EditHell(), QString::fromLatin1(c.typed));
-        EXPECT_EQ(Core().TransmitBuffer, QByteArray(c.held)) << c.typed;
+        EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray(c.held)) << c.typed;
         EXPECT_EQ(window->EditHell()->text(), QString::fromLatin1(c.held));
-        EXPECT_EQ(Core().TransmitCaret, Core().TransmitBuffer.size());
+        EXPECT_EQ(Core().transmitter.TransmitCaret, Core().transmitter.TransmitBuffer.size());
     }
     // The first complete word turned the receiver round to transmit.
-    EXPECT_TRUE(Core().SwitchPending);
+    EXPECT_TRUE(Core().sound.SwitchPending);
 }
 
 TEST_F(WindowFixture, EditingInTheEntryLineChangesTheBuffer)
@@ -130,12 +130,12 @@ TEST_F(WindowFixture, EditingInTheEntryLineChangesTheBuffer)
     test::TypeText(window->EditHell(), QStringLiteral("hello"));
     window->EditHell()->setCursorPosition(1);
     test::PressKey(window->EditHell(), Qt::Key_Delete);
-    EXPECT_EQ(Core().TransmitBuffer, QByteArray("HLLO"));
+    EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray("HLLO"));
     test::TypeText(window->EditHell(), QStringLiteral("a"));
-    EXPECT_EQ(Core().TransmitBuffer, QByteArray("HALLO"));
-    EXPECT_EQ(Core().TransmitCaret, 2);
+    EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray("HALLO"));
+    EXPECT_EQ(Core().transmitter.TransmitCaret, 2);
     // The core takes a character from the front: the line follows.
-    Core().SetTransmitBuffer(Core().TransmitBuffer.mid(1));
+    Core().transmitter.SetTransmitBuffer(Core().transmitter.TransmitBuffer.mid(1));
     EXPECT_EQ(window->EditHell()->text(), QStringLiteral("ALLO"));
 }
 
@@ -149,7 +149,7 @@ TEST_F(WindowFixture, ModeItemsSwitchModesAndCheckExactlyOne)
         ASSERT_NE(item, nullptr) << id;
         EXPECT_EQ(item->shortcut(), id < ModeCw ? QKeySequence(Qt::Key_F1 + id) : QKeySequence()) << id;
         item->trigger();
-        EXPECT_EQ(Core().OperatingMode, id);
+        EXPECT_EQ(Core().modes.OperatingMode, id);
         for (int other = 0; other < ModeCount; ++other) {
             if (items[other]) {
                 EXPECT_EQ(items[other]->isChecked(), other == id) << id << " " << other;
@@ -161,7 +161,7 @@ TEST_F(WindowFixture, ModeItemsSwitchModesAndCheckExactlyOne)
     items[ModeHell80]->trigger();
     EXPECT_EQ(items[ModeHell80]->text(), QStringLiteral("Hell &80"));
     EXPECT_EQ(Panel(1), QStringLiteral("Mode: Hell 80"));
-    Core().SwitchMode(ModeMsDuplo);
+    Core().modes.SwitchMode(ModeMsDuplo);
     for (QAction* item : items) {
         if (item) {
             EXPECT_FALSE(item->isChecked());
@@ -180,9 +180,9 @@ TEST_F(WindowFixture, MacroButtonsTakeTheirLabelsAndSendTheirTexts)
     EXPECT_EQ(window->MacroActions()[2]->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F3));
 
     window->PanelButtons()->Button(2)->click();
-    EXPECT_EQ(Core().TransmitBuffer, QByteArray("RIG FT817 "));
+    EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray("RIG FT817 "));
     window->MacroActions()[2]->trigger();
-    EXPECT_EQ(Core().TransmitBuffer, QByteArray("RIG FT817 RIG FT817 "));
+    EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray("RIG FT817 RIG FT817 "));
 }
 
 // The action that takes a key: a visible menu item or a window-wide one.
@@ -208,7 +208,7 @@ TEST_F(WindowFixture, CtrlFKeySendsAButtonWithTextButNoLabel)
     QAction* key = ActionForKey(*window, ctrlF5);
     ASSERT_NE(key, nullptr);
     key->trigger();
-    EXPECT_EQ(Core().TransmitBuffer, QByteArray("TNX FER CALL "));
+    EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray("TNX FER CALL "));
 
     // With a label the menu item takes the key back; a button without text
     // has no key at all.
@@ -248,7 +248,7 @@ TEST_F(WindowFixture, RightPressOnAMacroButtonDefinesIt)
     EXPECT_EQ(Core().settings.ButtonLabel[4], QStringLiteral("QRV"));
     EXPECT_EQ(button->text(), QStringLiteral("QRV"));
     EXPECT_TRUE(window->MacroActions()[4]->isVisible());
-    EXPECT_TRUE(Core().TransmitBuffer.isEmpty());  // defining sends nothing
+    EXPECT_TRUE(Core().transmitter.TransmitBuffer.isEmpty());  // defining sends nothing
 }
 
 TEST_F(WindowFixture, PreferencesItemAndButtonOpenTheDialog)
@@ -300,8 +300,8 @@ TEST_F(WindowFixture, ToolbarButtonsShowTheirPicturesAndHints)
 TEST_F(WindowFixture, StatusPanelsKeepTheirWidthsWhateverTheyShow)
 {
     window->showNormal();
-    Core().OtherCall = QStringLiteral("DL1ABC/P");
-    Core().OtherName = QStringLiteral("MAXIMILIAN");
+    Core().qso.OtherCall = QStringLiteral("DL1ABC/P");
+    Core().qso.OtherName = QStringLiteral("MAXIMILIAN");
     constexpr int widths[] = {70, 130, 145, 145};
     for (int windowWidth : {900, 200}) {
         window->resize(windowWidth, 400);
@@ -379,7 +379,7 @@ TEST_F(WindowFixture, FrequencyBoxTunesAndFollowsTheCore)
     box->setText(QStringLiteral("2700"));  // outside the tuning range: ignored
     emit box->textEdited(box->text());
     EXPECT_EQ(Core().settings.Frequency, 1500.0f);
-    Core().TuneToCenterFrequency();
+    Core().modes.TuneToCenterFrequency();
     EXPECT_EQ(box->text(), QStringLiteral("1300"));
     EXPECT_EQ(Core().settings.Frequency, 1300.0f);
 }
@@ -392,7 +392,7 @@ TEST_F(WindowFixture, ToolButtonsToggleTheirSettings)
         bool initially;
     } toggles[] = {
         {"Small / Big letters display", [](Terminal& t) { return t.settings.BigDisplay; }, true},
-        {"DX mode (sends doubled columns)", [](Terminal& t) { return t.DxMode; }, false},
+        {"DX mode (sends doubled columns)", [](Terminal& t) { return t.transmitter.DxMode; }, false},
     };
     for (const auto& toggle : toggles) {
         QToolButton* button = ToolButton(*window, toggle.hint);
@@ -413,7 +413,7 @@ TEST_F(WindowFixture, AgcButtonAndSlider)
 {
     window->SliderAgcRelease()->setValue(5);
     EXPECT_EQ(Core().settings.AGCRelease, 5);
-    EXPECT_EQ(Core().receive.AgcDuploHigh.release, 5);
+    EXPECT_EQ(Core().receiver.chain.AgcDuploHigh.release, 5);
     EXPECT_FALSE(Core().settings.AGCEnabled);
     window->ButtonAgc()->click();
     EXPECT_TRUE(Core().settings.AGCEnabled);
@@ -442,11 +442,11 @@ TEST_F(WindowFixture, LevelToggleAfcItemAndInputMeterFollowTheCore)
     // A clipping second turns the meter red.
     std::vector<uint8_t> loud(11100);
     for (size_t i = 0; i < loud.size(); ++i) loud[i] = i % 2 ? 255 : 0;
-    Core().ProcessAudioBlock(loud.data(), static_cast<int>(loud.size()), true);
+    Core().receiver.ProcessAudioBlock(loud.data(), static_cast<int>(loud.size()), true);
     EXPECT_EQ(window->InputLevel()->text(), QStringLiteral("In: 0 dBFS"));
     EXPECT_TRUE(window->InputLevel()->styleSheet().contains(QStringLiteral("background")));
     const std::vector<uint8_t> quiet(11100, 120);
-    Core().ProcessAudioBlock(quiet.data(), static_cast<int>(quiet.size()), true);
+    Core().receiver.ProcessAudioBlock(quiet.data(), static_cast<int>(quiet.size()), true);
     EXPECT_EQ(window->InputLevel()->text(), QStringLiteral("In: -24 dBFS"));
     EXPECT_TRUE(window->InputLevel()->styleSheet().isEmpty());
 }
@@ -473,34 +473,34 @@ TEST_F(WindowFixture, SlantDialogSetsTheFactorAndItsClosingLeavesTheMode)
     ASSERT_NE(item, nullptr);
     item->trigger();
     SlantDialog* dialog = window->Slant();
-    EXPECT_TRUE(Core().SlantCorrectionMode);
+    EXPECT_TRUE(Core().modes.SlantCorrectionMode);
     EXPECT_TRUE(item->isChecked());
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(Core().RowsPerColumn, 225);
+    EXPECT_EQ(Core().modes.RowsPerColumn, 225);
     EXPECT_EQ(dialog->FactorEdit()->text(), QStringLiteral("0"));
 
     dialog->FactorEdit()->setText(QStringLiteral("-125 px"));
     EXPECT_EQ(Core().settings.SlantCorrection, -125);
-    EXPECT_TRUE(Core().SlantActive);
-    EXPECT_EQ(Core().SlantInterval, 125);
-    EXPECT_FALSE(Core().SlantSkip);
+    EXPECT_TRUE(Core().receiver.slant.Active);
+    EXPECT_EQ(Core().receiver.slant.Interval, 125);
+    EXPECT_FALSE(Core().receiver.slant.Skip);
     dialog->FactorEdit()->setText(QStringLiteral("-3000000000"));  // held at the dialog's end
     EXPECT_EQ(Core().settings.SlantCorrection, -5000);
-    EXPECT_EQ(Core().SlantInterval, 5000);
+    EXPECT_EQ(Core().receiver.slant.Interval, 5000);
     dialog->FactorEdit()->setText(QStringLiteral("-125"));
     dialog->FactorUpDown()->StepDown();
     EXPECT_EQ(Core().settings.SlantCorrection, -150);
 
     dialog->close();
-    EXPECT_FALSE(Core().SlantCorrectionMode);
+    EXPECT_FALSE(Core().modes.SlantCorrectionMode);
     EXPECT_FALSE(item->isChecked());
-    EXPECT_EQ(Core().RowsPerColumn, 14);
+    EXPECT_EQ(Core().modes.RowsPerColumn, 14);
     EXPECT_EQ(Core().settings.SlantCorrection, -150);  // the factor stays
 
     item->trigger();
     item->trigger();  // from the menu: closes the dialog, which leaves the mode
     EXPECT_FALSE(dialog->isVisible());
-    EXPECT_FALSE(Core().SlantCorrectionMode);
+    EXPECT_FALSE(Core().modes.SlantCorrectionMode);
 }
 
 TEST_F(WindowFixture, CannedTextsGoToTheBuffer)
@@ -516,22 +516,22 @@ TEST_F(WindowFixture, CannedTextsGoToTheBuffer)
         {"Send pre/postamble phrase", QKeySequence(Qt::Key_F12), "X RRR RRR $OTHER DE $QRZ = "},
     };
     for (const auto& item : items) {
-        Core().SetTransmitBuffer("X ");
+        Core().transmitter.SetTransmitBuffer("X ");
         QAction* action = Item(*window, item.caption);
         EXPECT_EQ(action->shortcut(), item.key) << item.caption;
         action->trigger();
-        EXPECT_EQ(Core().TransmitBuffer, QByteArray(item.buffer)) << item.caption;
+        EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray(item.buffer)) << item.caption;
     }
     const struct {
         const char* caption;
         const char* buffer;
     } buttons[] = {{"CQ", "X $CQ "}, {"Tune signal", "$TUNE "}, {"IMD signal", "X $IMD "}};
     for (const auto& button : buttons) {
-        Core().SetTransmitBuffer("X ");
+        Core().transmitter.SetTransmitBuffer("X ");
         Button(*window, button.caption)->click();
-        EXPECT_EQ(Core().TransmitBuffer, QByteArray(button.buffer)) << button.caption;
+        EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray(button.buffer)) << button.caption;
     }
-    Core().SetTransmitBuffer("X ");
+    Core().transmitter.SetTransmitBuffer("X ");
     QMenu popup;
     window->EditHell()->FillSpecialCharacterMenu(popup);
     ASSERT_EQ(popup.actions().size(), 18);
@@ -541,7 +541,7 @@ TEST_F(WindowFixture, CannedTextsGoToTheBuffer)
     const QImage icon = popup.actions()[5]->icon().pixmap(dog.size() * 2).toImage();
     EXPECT_EQ(icon.convertToFormat(QImage::Format_RGB32), dog.scaled(dog.size() * 2));
     popup.actions()[5]->trigger();
-    EXPECT_EQ(Core().TransmitBuffer, QByteArray("X $C16 "));
+    EXPECT_EQ(Core().transmitter.TransmitBuffer, QByteArray("X $C16 "));
 }
 
 TEST_F(WindowFixture, MenuCtrlKeysWinOverTheEntryLinesEditingKeys)
@@ -564,7 +564,7 @@ TEST_F(WindowFixture, CheckItemsFollowTheirState)
 {
     Item(*window, "&5X speed (Feld Hell)")->trigger();
     EXPECT_EQ(Panel(1), QStringLiteral("Mode: MS Feld Hell"));
-    EXPECT_EQ(Core().SamplesPerPixel, 9);
+    EXPECT_EQ(Core().modes.SamplesPerPixel, 9);
     for (const char* other : {"&Disabled", "&1/8X speed (Feld Hell)", "&9X speed (Feld Hell)"})
         EXPECT_FALSE(Item(*window, other)->isChecked()) << other;
     EXPECT_TRUE(Item(*window, "&5X speed (Feld Hell)")->isChecked());
@@ -576,8 +576,8 @@ TEST_F(WindowFixture, CheckItemsFollowTheirState)
         const char* caption;
         std::function<bool(Terminal&)> state;
     } toggles[] = {
-        {"Satellite mode", [](Terminal& t) { return t.SatelliteMode; }},
-        {"Slow&Feld beacon receiver", [](Terminal& t) { return t.SlowFeldReceiver; }},
+        {"Satellite mode", [](Terminal& t) { return t.modes.SatelliteMode; }},
+        {"Slow&Feld beacon receiver", [](Terminal& t) { return t.modes.SlowFeldReceiver; }},
         {"&Pause mode", [](Terminal& t) { return t.settings.PauseMode; }},
         {"Auto &save bitmap snapshots", [](Terminal& t) { return t.settings.AutoSaveBitmap; }},
     };
@@ -600,7 +600,7 @@ TEST_F(WindowFixture, ReceiverButtonAndItemsShowTheReceiversState)
     EXPECT_TRUE(rx->isChecked());
     rx->click();
     capture.Deliver();
-    EXPECT_FALSE(Core().ReceiveRunning);
+    EXPECT_FALSE(Core().sound.ReceiveRunning);
     EXPECT_FALSE(rx->isChecked());
     EXPECT_EQ(Panel(0), QStringLiteral("Paused"));
     capture.refuseOpen = true;
@@ -668,7 +668,7 @@ TEST_F(WindowFixture, TheEntryLineDrawsABuiltInFaceFromItsGlyphs)
             SentTextImage(QByteArrayLiteral("HELL \xC4"), {QString::fromLatin1(face), 11}, line->PixelScale());
         EXPECT_GE(line->PixelScale(), 2) << face;  // readable: every glyph pixel at least 2 x 2
         EXPECT_TRUE(Contains(shown, expected)) << face;
-        Core().SetTransmitBuffer({});
+        Core().transmitter.SetTransmitBuffer({});
         window->TransmitBufferChanged();
     }
     Core().settings.FontName = QStringLiteral("DejaVu Sans");

@@ -70,13 +70,13 @@ TEST_F(ProgramCommandsWindow, StandByChecksMinimisesAndActivationResumes)
     Deliver();
     EXPECT_TRUE(commands.StandByAction()->isChecked());
     EXPECT_TRUE(window.isMinimized());
-    EXPECT_FALSE(t.ReceiveRunning);
+    EXPECT_FALSE(t.sound.ReceiveRunning);
     EXPECT_FALSE(lines.isOpen);
 
     commands.ResumeFromStandBy();
     Deliver();
     EXPECT_FALSE(commands.StandByAction()->isChecked());
-    EXPECT_TRUE(t.ReceiveRunning);
+    EXPECT_TRUE(t.sound.ReceiveRunning);
     EXPECT_TRUE(lines.isOpen);
 }
 

@@ -55,7 +55,7 @@ struct ToolsMenuTest : testing::Test, test::WindowPorts {
 
 TEST_F(ToolsMenuTest, FmShiftTesterAppliesTheAnswerAndCancelAppliesTheProposal)
 {
-    const Tracer& tracer = window->Core().transmit.tracer;
+    const Tracer& tracer = window->Core().transmitter.chain.tracer;
     AnswerInputBox("4", "8");
     Item("FM Shift Tester")->trigger();
     EXPECT_FLOAT_EQ(tracer.FmLowOffset, 15.3125f);
@@ -73,7 +73,7 @@ TEST_F(ToolsMenuTest, WhoIsProposesTheLoggedCallAndReadsTheProgramsCallbook)
     ASSERT_TRUE(QDir(folder.path()).mkpath(QStringLiteral("Databases")));
     ASSERT_TRUE(QFile::copy(QStringLiteral(VESTRA_SOURCE_DIR "/data/Databases/callbook.htm"),
                             folder.filePath(QStringLiteral("Databases/callbook.htm"))));
-    window->Core().OtherCall = QStringLiteral("q1xyz");
+    window->Core().qso.OtherCall = QStringLiteral("q1xyz");
     AnswerInputBox("q1xyz", nullptr);
     QAction* whoIs = Item("&Who is...");
     EXPECT_EQ(whoIs->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_W));

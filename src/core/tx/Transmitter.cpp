@@ -1,7 +1,12 @@
-#include "core/terminal/Terminal.h"
+#include "core/tx/Transmitter.h"
+
+#include "core/audio/SoundCard.h"
+#include "core/modes/OperatingModes.h"
+#include "core/rx/SampleSlant.h"
+#include "core/settings/Settings.h"
+#include "core/terminal/ViewInterface.h"
 #include "core/text/TextEncoding.h"
 #include "core/text/TextReading.h"
-#include "core/tx/Macros.h"
 
 #include <QFile>
 
@@ -43,7 +48,8 @@ struct Expansion {
 // `text` starts with "$" and holds a space at `space`: the token's expansion
 // and the text after the token. A token ends at the first space or at a
 // second "$", and that delimiter stays in the rest.
-Expansion ExpandFrontMacro(Terminal& t, const QByteArray& text, qsizetype space)
+Expansion ExpandFrontMacro(const std::function<QByteArray(const QByteArray&)>& expand, const QByteArray& text,
+                           qsizetype space)
 {
     QByteArray token = text.mid(1, space - 1);
     qsizetype cut = space;
@@ -54,7 +60,7 @@ Expansion ExpandFrontMacro(Terminal& t, const QByteArray& text, qsizetype space)
         cut = 1 + dollar;
         token.truncate(dollar);
     }
-    return {ExpandMacroToken(t, token), text.mid(cut)};
+    return {expand ? expand(token) : QByteArray(), text.mid(cut)};
 }
 
 // The text as the entry line holds it.
@@ -69,15 +75,21 @@ QByteArray HeldText(const QByteArray& text, bool upperCase)
 
 }  // namespace
 
-void Terminal::SetTransmitBuffer(const QByteArray& text)
+Transmitter::Transmitter(Settings& settings, const OperatingModes& modes, SampleSlant& slant, SoundCard& sound,
+                         ViewInterface& view)
+    : settings(settings), modes(modes), slant(slant), sound(sound), view(view)
+{
+}
+
+void Transmitter::SetTransmitBuffer(const QByteArray& text)
 {
     const QByteArray held = HeldText(text, settings.ForceUppercase);
     TransmitBuffer = held;
     TransmitCaret = static_cast<int>(held.size());
-    View().TransmitBufferChanged();
+    view.TransmitBufferChanged();
 }
 
-int Terminal::NextTransmitChar()
+int Transmitter::NextTransmitChar()
 {
     QByteArray text = TransmitBuffer;
     const qsizetype n = text.size();
@@ -85,7 +97,7 @@ int Terminal::NextTransmitChar()
     const qsizetype space = text.indexOf(Space);
     // A zero idle code would read as "nothing to send" and end the
     // transmission under the operator's unfinished word; a space stands in.
-    int idle = OperatingMode == ModeCw ? Space : (settings.IdleCharacter & 0xFF);
+    int idle = modes.OperatingMode == ModeCw ? Space : (settings.IdleCharacter & 0xFF);
     if (idle == 0) idle = Space;
     // An unfinished word is held back while the operator types it; so is a
     // macro token that nothing delimits yet.
@@ -96,7 +108,7 @@ int Terminal::NextTransmitChar()
         // next token ("$CW$QRZ") hands the front to that token at once
         // instead of sending its "$" as a character.
         for (;;) {
-            Expansion e = ExpandFrontMacro(*this, text, text.indexOf(Space));
+            Expansion e = ExpandFrontMacro(expandMacro, text, text.indexOf(Space));
             text = e.replacement + e.rest;
             if (!e.replacement.isEmpty() || !e.rest.startsWith('$')) break;
         }
@@ -107,7 +119,7 @@ int Terminal::NextTransmitChar()
     return c;
 }
 
-void Terminal::EditHellKeyPress(char& key)
+void Transmitter::EditHellKeyPress(char& key)
 {
     const qsizetype n = TransmitBuffer.size();
     if (key == Enter) {
@@ -119,17 +131,17 @@ void Terminal::EditHellKeyPress(char& key)
         BulkSend = true;
     }
     if (n == 0 && key == Space) key = 0;
-    if (!TransmitRunning && key == Space && !TransmitBuffer.startsWith(PauseMarker)) {
-        if (ReceiveRunning && !SatelliteMode) {
-            SwitchPending = true;
-            StopReceive();
+    if (!sound.TransmitRunning && key == Space && !TransmitBuffer.startsWith(PauseMarker)) {
+        if (sound.ReceiveRunning && !modes.SatelliteMode) {
+            sound.SwitchPending = true;
+            sound.StopReceive();
         } else {
-            StartTransmit();
+            sound.StartTransmit();
         }
     }
 }
 
-void Terminal::TypeTransmitKey(char key)
+void Transmitter::TypeTransmitKey(char key)
 {
     EditHellKeyPress(key);
     if (key == 0) return;
@@ -140,18 +152,18 @@ void Terminal::TypeTransmitKey(char key)
     TransmitCaret = caret + 1;
 }
 
-void Terminal::SendString(const QByteArray& text, bool append)
+void Transmitter::SendString(const QByteArray& text, bool append)
 {
     const QByteArray queued = text + Space;
     char key = append ? Space : Enter;
     SetTransmitBuffer(append ? TransmitBuffer + queued : queued);
     EditHellKeyPress(key);
-    View().FocusTransmitField();
+    view.FocusTransmitField();
     TransmitCaret = static_cast<int>(TransmitBuffer.size());
     BulkSend = true;
 }
 
-bool Terminal::SendFile(const QString& fileName)
+bool Transmitter::SendFile(const QString& fileName)
 {
     QFile file(fileName);
     if (!file.open(QIODevice::ReadOnly)) return false;
@@ -165,34 +177,51 @@ bool Terminal::SendFile(const QString& fileName)
     return true;
 }
 
-void Terminal::ClearTxBuffer()
+void Transmitter::ClearTxBuffer()
 {
     // Only a running transmission is turned round to reception; with none
     // running, nothing may be left pending that would key the transmitter.
-    if (TransmitRunning || streaming.playbackOpen) {
-        SwitchPending = true;
-        StopTransmit();
+    if (sound.TransmitRunning || sound.streaming.playbackOpen) {
+        sound.SwitchPending = true;
+        sound.StopTransmit();
     }
     SetTransmitBuffer({});
 }
 
-void Terminal::EndOfTransmission()
+void Transmitter::EndOfTransmission()
 {
     // The first fills run while the device is still opening: a single
     // character runs dry there already. Its done notification ends the
     // transmission instead, once it can be stopped (and the pause marker
     // would otherwise hold it open for good).
-    if (!TransmitRunning) return;
-    SwitchPending = true;
-    StopTransmit();
+    if (!sound.TransmitRunning) return;
+    sound.SwitchPending = true;
+    sound.StopTransmit();
     BulkSend = false;
     if (settings.PauseMode) SetTransmitBuffer(QByteArray(1, PauseMarker));
 }
 
-void Terminal::MenuPauseModeClick()
+bool Transmitter::ProduceTransmitBuffer(std::vector<uint8_t>& samples)
 {
-    settings.PauseMode = !settings.PauseMode;
-    RefreshStatus();
+    const int c = NextTransmitChar();
+    if (c == 0) return false;
+    ModulationInput input;
+    input.mode = modes.OperatingMode;
+    input.frequency = settings.Frequency;
+    input.samplesPerPixel = modes.SamplesPerPixel;
+    input.dxMode = DxMode;
+    input.slowTypeColumn = SlowTypeColumn;
+    input.cwSpeedWpm = settings.CWSpeedWPM;
+    input.font = {settings.FontName, settings.FontSize, settings.FontBold, chain.FontColour};
+    chain.Modulate(static_cast<unsigned char>(c), input);
+
+    const Tracer& tracer = chain.tracer;
+    if (slant.Active && modes.OperatingMode == ModeFeld)
+        chain.clockCorrection.Apply(tracer.Samples.data(), tracer.SampleCount, slant.Counter, slant.Interval,
+                                   slant.Skip, samples);
+    else
+        samples.assign(tracer.Samples.begin(), tracer.Samples.begin() + tracer.SampleCount);
+    return true;
 }
 
 }  // namespace vestra
