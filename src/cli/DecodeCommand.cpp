@@ -1,9 +1,11 @@
-#include "core/settings/ProgramFolders.h"
-#include "core/terminal/Terminal.h"
-#include "core/settings/SaveFile.h"
-#include "cli/CaptureInput.h"
 #include "cli/Commands.h"
+
+#include "cli/CaptureInput.h"
+#include "cli/OptionNames.h"
 #include "cli/OutputPath.h"
+#include "core/settings/ProgramFolders.h"
+#include "core/settings/SaveFile.h"
+#include "core/terminal/Terminal.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -44,16 +46,6 @@ struct DecodeOptions {
     QString output;
 };
 
-int ModeByName(const QString& name)
-{
-    static const char* const names[] = {"feld",  "psk105", "psk245", "fsk105",  "fsk245",
-                                        "duplo", "cmt",    "cw",     "msduplo", "hell80"};
-    static_assert(std::size(names) == ModeCount);
-    for (int i = 0; i < ModeCount; ++i)
-        if (name == QLatin1String(names[i])) return i;
-    return -1;
-}
-
 int Fail(const QString& message)
 {
     std::fprintf(stderr, "vestra-cli decode: %s\n", message.toLocal8Bit().constData());
@@ -83,8 +75,7 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
             const std::optional<QString> v = value();
             o.mode = v ? ModeByName(*v) : -1;
             if (o.mode < 0)
-                problem =
-                    QStringLiteral("--mode needs one of feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80");
+                problem = QStringLiteral("--mode needs one of ") + QLatin1String(ModeNameList);
         } else if (a == QLatin1String("--freq")) {
             const std::optional<QString> v = value();
             bool ok = false;
@@ -110,15 +101,10 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
             o.autoSlant = true;
         } else if (a == QLatin1String("--speed")) {
             const std::optional<QString> v = value();
+            const std::optional<MsSpeed> speed = v ? FeldSpeedByName(*v) : std::nullopt;
             o.speedGiven = true;
-            if (v == QLatin1String("normal"))
-                o.speed = MsSpeed::Disabled;
-            else if (v == QLatin1String("1/8x"))
-                o.speed = MsSpeed::Eighth;
-            else if (v == QLatin1String("5x"))
-                o.speed = MsSpeed::X5;
-            else if (v == QLatin1String("9x"))
-                o.speed = MsSpeed::X9;
+            if (speed)
+                o.speed = *speed;
             else
                 problem = QStringLiteral("--speed needs one of normal 1/8x 5x 9x");
         } else if (a == QLatin1String("--channel")) {

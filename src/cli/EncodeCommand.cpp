@@ -1,9 +1,11 @@
+#include "cli/Commands.h"
+
+#include "cli/OptionNames.h"
+#include "cli/OutputPath.h"
+#include "core/settings/SaveFile.h"
 #include "core/terminal/Terminal.h"
 #include "core/text/TextEncoding.h"
-#include "cli/Commands.h"
 #include "core/tx/BitmapFont.h"
-#include "core/settings/SaveFile.h"
-#include "cli/OutputPath.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -43,17 +45,6 @@ struct EncodeOptions {
 
 constexpr qint64 MaxTextLength = 100000;
 
-const char* const ModeNames[] = {"feld",  "psk105", "psk245", "fsk105",  "fsk245",
-                                 "duplo", "cmt",    "cw",     "msduplo", "hell80"};
-static_assert(std::size(ModeNames) == ModeCount);
-
-int ModeFromName(const QString& name)
-{
-    for (int m = 0; m < ModeCount; ++m)
-        if (name == QLatin1String(ModeNames[m])) return m;
-    return -1;
-}
-
 bool ParseInt(const QString& text, int low, int high, int& value)
 {
     bool ok = false;
@@ -83,11 +74,9 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
         if (i + 1 >= args.size()) return QStringLiteral("%1 needs a value").arg(option);
         const QString value = args[++i];
         if (option == QLatin1String("--mode")) {
-            o.mode = ModeFromName(value);
+            o.mode = ModeByName(value);
             if (o.mode < 0)
-                return QStringLiteral(
-                           "unknown mode '%1' (feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80)")
-                    .arg(value);
+                return QStringLiteral("unknown mode '%1' (%2)").arg(value, QLatin1String(ModeNameList));
         } else if (option == QLatin1String("--freq")) {
             bool ok = false;
             const float f = value.toFloat(&ok);
@@ -100,17 +89,10 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
                 return QStringLiteral("--wpm must be a whole number from 1 to 200, not '%1'").arg(value);
             o.wpm = v;
         } else if (option == QLatin1String("--speed")) {
+            const std::optional<MsSpeed> speed = FeldSpeedByName(value);
+            if (!speed) return QStringLiteral("--speed must be normal, 1/8x, 5x or 9x, not '%1'").arg(value);
             o.speedGiven = true;
-            if (value == QLatin1String("normal"))
-                o.speed = MsSpeed::Disabled;
-            else if (value == QLatin1String("1/8x"))
-                o.speed = MsSpeed::Eighth;
-            else if (value == QLatin1String("5x"))
-                o.speed = MsSpeed::X5;
-            else if (value == QLatin1String("9x"))
-                o.speed = MsSpeed::X9;
-            else
-                return QStringLiteral("--speed must be normal, 1/8x, 5x or 9x, not '%1'").arg(value);
+            o.speed = *speed;
         } else if (option == QLatin1String("--font")) {
             if (!FontExists(value)) return QStringLiteral("unknown font '%1'").arg(value);
             o.font = value;

@@ -1,6 +1,5 @@
 #include "core/audio/SoundCard.h"
 
-#include "core/audio/SoundDeviceHint.h"
 #include "core/audio/StreamingCommon.h"
 #include "core/rx/Receiver.h"
 #include "core/settings/Settings.h"
@@ -21,14 +20,9 @@ constexpr int MaxBlockLen = 430;
 void SoundCard::StartReceive()
 {
     if (ReceiveRunning || streaming.captureOpen) return;
-    if (streaming.Capture().DeviceCount() < 1) {
-        ShowAudioMessage(op, QStringLiteral("There are no recording devices!\n") + NoSoundDevicesHint());
+    if (!OpenDevice(streaming.Capture(), settings.InSoundCard, streaming.CaptureEvents(),
+                    QStringLiteral("There are no recording devices!\n")))
         return;
-    }
-    if (!streaming.Capture().Open(settings.InSoundCard, streaming.CaptureEvents())) {
-        ShowAudioMessage(op, QStringLiteral("Can't open audio device"));
-        return;
-    }
     streaming.captureOpen = true;
     streaming.captureClosing = false;
     ReceiveStopping = false;

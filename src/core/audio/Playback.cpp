@@ -1,6 +1,5 @@
 #include "core/audio/SoundCard.h"
 
-#include "core/audio/SoundDeviceHint.h"
 #include "core/audio/StreamingCommon.h"
 #include "core/keying/Ptt.h"
 #include "core/rx/Receiver.h"
@@ -22,14 +21,9 @@ constexpr int MaxSilentCharacters = 64;
 void SoundCard::StartTransmit()
 {
     if (TransmitRunning || streaming.playbackOpen) return;
-    if (streaming.Playback().DeviceCount() < 1) {
-        ShowAudioMessage(op, QStringLiteral("There are no output devices!\n") + NoSoundDevicesHint());
+    if (!OpenDevice(streaming.Playback(), settings.OutSoundCard, streaming.PlaybackEvents(),
+                    QStringLiteral("There are no output devices!\n")))
         return;
-    }
-    if (!streaming.Playback().Open(settings.OutSoundCard, streaming.PlaybackEvents())) {
-        ShowAudioMessage(op, QStringLiteral("Can't open audio device"));
-        return;
-    }
     streaming.playbackOpen = true;
     streaming.playbackClosing = false;
     streaming.StartWatchdog();

@@ -1,5 +1,8 @@
 #include "core/audio/SoundCard.h"
 
+#include "core/audio/SoundDeviceHint.h"
+#include "core/audio/StreamingCommon.h"
+
 namespace vestra {
 
 SoundCard::SoundCard(Settings& settings, Receiver& receiver, TransmitSource& source, Ptt& ptt, ViewInterface& view,
@@ -17,6 +20,19 @@ SoundCard::SoundCard(Settings& settings, Receiver& receiver, TransmitSource& sou
 void SoundCard::StateChanged()
 {
     if (onStateChanged) onStateChanged();
+}
+
+bool SoundCard::OpenDevice(WaveDevice& device, int index, WaveListener* events, const QString& noDevices)
+{
+    if (device.DeviceCount() < 1) {
+        ShowAudioMessage(op, noDevices + NoSoundDevicesHint());
+        return false;
+    }
+    if (!device.Open(index, events)) {
+        ShowAudioMessage(op, QStringLiteral("Can't open audio device"));
+        return false;
+    }
+    return true;
 }
 
 }  // namespace vestra

@@ -65,6 +65,9 @@ public:
 
 private:
     void StateChanged();
+    // Opens one direction's device; no device at all, or a refused open, is
+    // reported and false returned.
+    bool OpenDevice(WaveDevice& device, int index, WaveListener* events, const QString& noDevices);
 
     Settings& settings;
     Receiver& receiver;

@@ -23,33 +23,28 @@ int WaterfallItem(const Settings& s)
     return s.FFTLog ? 0 : 1;
 }
 
-constexpr IntegerBox ApplyOrder[] = {IntegerBox::MinBuffer,     IntegerBox::CenterFreq,      IntegerBox::CWSpeedWPM,
-                                     IntegerBox::IdleCharacter, IntegerBox::SlantCorrection, IntegerBox::LineWrapping,
-                                     IntegerBox::HamlibModel,   IntegerBox::HamlibSpeed,     IntegerBox::UdpAdifPort,
-                                     IntegerBox::WsjtxLogPort};
-
-struct Range {
-    int low, high;
-};
-
-// The boxes added for the station's other programs hold only values those
-// programs take; the original boxes take any whole number.
-Range BoxRange(IntegerBox box)
-{
-    switch (box) {
-        case IntegerBox::HamlibModel:
-            return {1, std::numeric_limits<int>::max()};
-        case IntegerBox::HamlibSpeed:
-            return {0, std::numeric_limits<int>::max()};
-        case IntegerBox::UdpAdifPort:
-        case IntegerBox::WsjtxLogPort:
-            return {1, 65535};
-        default:
-            return {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
-    }
-}
-
 }  // namespace
+
+const IntegerBoxInfo& IntegerBoxOf(IntegerBox box)
+{
+    constexpr int Min = std::numeric_limits<int>::min();
+    constexpr int Max = std::numeric_limits<int>::max();
+    // The boxes added for the station's other programs hold only values those
+    // programs take; the original boxes take any whole number.
+    static const IntegerBoxInfo boxes[IntegerBoxCount] = {
+        {&PreferencesValues::minBuffer, &Settings::MinBuffer, Min, Max},
+        {&PreferencesValues::centerFreq, &Settings::CenterFreq, Min, Max},
+        {&PreferencesValues::cwSpeedWpm, &Settings::CWSpeedWPM, Min, Max},
+        {&PreferencesValues::idleCharacter, &Settings::IdleCharacter, Min, Max},
+        {&PreferencesValues::slantCorrection, &Settings::SlantCorrection, Min, Max},
+        {&PreferencesValues::lineWrapping, &Settings::LineWrapping, Min, Max},
+        {&PreferencesValues::hamlibModel, &Settings::HamlibModel, 1, Max},
+        {&PreferencesValues::hamlibSpeed, &Settings::HamlibSpeed, 0, Max},
+        {&PreferencesValues::udpAdifPort, &Settings::UdpAdifPort, 1, 65535},
+        {&PreferencesValues::wsjtxLogPort, &Settings::WsjtxLogPort, 1, 65535},
+    };
+    return boxes[static_cast<int>(box)];
+}
 
 PreferencesValues ReadPreferences(const Terminal& terminal)
 {
@@ -58,11 +53,6 @@ PreferencesValues ReadPreferences(const Terminal& terminal)
     v.callSign = s.CallSign;
     v.waterfall = WaterfallItem(s);
     v.computerSpeed = s.ComputerSpeed;
-    v.idleCharacter = QString::number(s.IdleCharacter);
-    v.minBuffer = QString::number(s.MinBuffer);
-    v.lineWrapping = QString::number(s.LineWrapping);
-    v.centerFreq = QString::number(s.CenterFreq);
-    v.slantCorrection = QString::number(s.SlantCorrection);
     v.slowType = s.SlowType;
     v.forceUppercase = s.ForceUppercase;
     v.utcTimeLog = s.UTCTimeLog;
@@ -71,13 +61,10 @@ PreferencesValues ReadPreferences(const Terminal& terminal)
     v.branokProgram = s.BRANOKProgram;
     v.loadBranok = s.LoadBRANOK;
     v.closeBranok = s.CloseBRANOK;
-    v.hamlibModel = QString::number(s.HamlibModel);
     v.hamlibPort = s.HamlibPort;
-    v.hamlibSpeed = QString::number(s.HamlibSpeed);
     v.inSoundCard = s.InSoundCard;
     v.outSoundCard = s.OutSoundCard;
     v.pskSmooth = s.PSKSmooth;
-    v.cwSpeedWpm = QString::number(s.CWSpeedWPM);
     v.logProgram = s.LogProgram;
     v.mixerProgram = s.MixerProgram;
     v.psk31Program = s.PSK31Program;
@@ -88,10 +75,12 @@ PreferencesValues ReadPreferences(const Terminal& terminal)
     v.postamble = s.Postamble;
     v.udpAdifEnabled = s.UdpAdifEnabled;
     v.udpAdifHost = s.UdpAdifHost;
-    v.udpAdifPort = QString::number(s.UdpAdifPort);
     v.wsjtxLogEnabled = s.WsjtxLogEnabled;
     v.wsjtxLogHost = s.WsjtxLogHost;
-    v.wsjtxLogPort = QString::number(s.WsjtxLogPort);
+    for (int box = 0; box < IntegerBoxCount; ++box) {
+        const IntegerBoxInfo& info = IntegerBoxOf(static_cast<IntegerBox>(box));
+        v.*info.text = QString::number(s.*info.setting);
+    }
     return v;
 }
 
@@ -134,36 +123,14 @@ std::optional<int> StrictInteger(const QString& text)
 
 QString IntegerBoxText(const PreferencesValues& values, IntegerBox box)
 {
-    switch (box) {
-        case IntegerBox::MinBuffer:
-            return values.minBuffer;
-        case IntegerBox::CenterFreq:
-            return values.centerFreq;
-        case IntegerBox::CWSpeedWPM:
-            return values.cwSpeedWpm;
-        case IntegerBox::IdleCharacter:
-            return values.idleCharacter;
-        case IntegerBox::SlantCorrection:
-            return values.slantCorrection;
-        case IntegerBox::LineWrapping:
-            return values.lineWrapping;
-        case IntegerBox::HamlibModel:
-            return values.hamlibModel;
-        case IntegerBox::HamlibSpeed:
-            return values.hamlibSpeed;
-        case IntegerBox::UdpAdifPort:
-            return values.udpAdifPort;
-        case IntegerBox::WsjtxLogPort:
-            return values.wsjtxLogPort;
-    }
-    return {};
+    return values.*IntegerBoxOf(box).text;
 }
 
 QString IntegerBoxProblem(const PreferencesValues& values, IntegerBox box)
 {
     const QString text = IntegerBoxText(values, box);
     if (!StrictInteger(text)) return QStringLiteral("'%1' is not a valid integer value").arg(text);
-    const Range range = BoxRange(box);
+    const IntegerBoxInfo& range = IntegerBoxOf(box);
     if (range.high == std::numeric_limits<int>::max())
         return QStringLiteral("'%1' is out of range: at least %2").arg(text).arg(range.low);
     return QStringLiteral("'%1' is out of range: %2 to %3").arg(text).arg(range.low).arg(range.high);
@@ -171,9 +138,11 @@ QString IntegerBoxProblem(const PreferencesValues& values, IntegerBox box)
 
 std::optional<IntegerBox> FirstInvalidInteger(const PreferencesValues& values)
 {
-    for (IntegerBox box : ApplyOrder) {
-        const std::optional<int> value = StrictInteger(IntegerBoxText(values, box));
-        if (!value || *value < BoxRange(box).low || *value > BoxRange(box).high) return box;
+    for (int n = 0; n < IntegerBoxCount; ++n) {
+        const auto box = static_cast<IntegerBox>(n);
+        const IntegerBoxInfo& info = IntegerBoxOf(box);
+        const std::optional<int> value = StrictInteger(values.*info.text);
+        if (!value || *value < info.low || *value > info.high) return box;
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/Settings.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -80,6 +82,17 @@ enum class IntegerBox {
     UdpAdifPort,
     WsjtxLogPort
 };
+inline constexpr int IntegerBoxCount = 10;
+
+// Each integer box: where the values keep its text, the setting it goes to,
+// and the range it takes.
+struct IntegerBoxInfo {
+    QString PreferencesValues::*text;
+    int Settings::*setting;
+    int low;
+    int high;
+};
+const IntegerBoxInfo& IntegerBoxOf(IntegerBox box);
 
 PreferencesValues ReadPreferences(const Terminal& terminal);
 PreferencesChoices ReadPreferenceChoices(Terminal& terminal);

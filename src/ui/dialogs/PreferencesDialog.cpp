@@ -369,116 +369,87 @@ void TFormSetup::SetChoices(const PreferencesChoices& choices)
     for (int n = 1; n <= 4; ++n) RadioGroupPTT->button(n)->setToolTip(choices.comDevices[n - 1]);
 }
 
+std::span<const TFormSetup::TextBinding> TFormSetup::TextBindings()
+{
+    using V = PreferencesValues;
+    static const TextBinding bindings[] = {
+        {&TFormSetup::EditIdleCharacter, &V::idleCharacter},
+        {&TFormSetup::EditMinBuffer, &V::minBuffer},
+        {&TFormSetup::EditLineWrapping, &V::lineWrapping},
+        {&TFormSetup::EditCenterFreq, &V::centerFreq},
+        {&TFormSetup::EditSlantCorrection, &V::slantCorrection},
+        {&TFormSetup::EditBRANOK, &V::branokProgram},
+        {&TFormSetup::EditHamlibModel, &V::hamlibModel},
+        {&TFormSetup::EditHamlibPort, &V::hamlibPort},
+        {&TFormSetup::EditHamlibSpeed, &V::hamlibSpeed},
+        {&TFormSetup::EditCWSpeedWPM, &V::cwSpeedWpm},
+        {&TFormSetup::EditLogProgram, &V::logProgram},
+        {&TFormSetup::EditMixerProgram, &V::mixerProgram},
+        {&TFormSetup::EditPSK31, &V::psk31Program},
+        {&TFormSetup::EditMT63, &V::mt63Program},
+        {&TFormSetup::EditStream, &V::streamProgram},
+        {&TFormSetup::EditCQString, &V::cqString},
+        {&TFormSetup::EditPreambleString, &V::preamble},
+        {&TFormSetup::EditPostambleString, &V::postamble},
+        {&TFormSetup::EditUdpAdifHost, &V::udpAdifHost},
+        {&TFormSetup::EditUdpAdifPort, &V::udpAdifPort},
+        {&TFormSetup::EditWsjtxLogHost, &V::wsjtxLogHost},
+        {&TFormSetup::EditWsjtxLogPort, &V::wsjtxLogPort},
+    };
+    return bindings;
+}
+
+std::span<const TFormSetup::CheckBinding> TFormSetup::CheckBindings()
+{
+    using V = PreferencesValues;
+    static const CheckBinding bindings[] = {
+        {&TFormSetup::CheckBoxSlowType, &V::slowType},
+        {&TFormSetup::CheckBoxForceUppercase, &V::forceUppercase},
+        {&TFormSetup::CheckBoxUTCTimeLog, &V::utcTimeLog},
+        {&TFormSetup::CheckBoxBeepPTT, &V::beepPtt},
+        {&TFormSetup::CheckBoxLoadBRANOK, &V::loadBranok},
+        {&TFormSetup::CheckBoxCloseBRANOK, &V::closeBranok},
+        {&TFormSetup::CheckBoxUdpAdif, &V::udpAdifEnabled},
+        {&TFormSetup::CheckBoxWsjtxLog, &V::wsjtxLogEnabled},
+    };
+    return bindings;
+}
+
 void TFormSetup::SetValues(const PreferencesValues& v)
 {
     shown = v;
     EditCallSign->setText(v.callSign.toUpper());
+    for (const TextBinding& b : TextBindings()) (this->*b.edit)->setText(v.*b.value);
+    for (const CheckBinding& b : CheckBindings()) (this->*b.box)->setChecked(v.*b.value);
     Check(RadioWaterfall, v.waterfall);
     Check(RadioGroupComputerSpeed, v.computerSpeed);
-    EditIdleCharacter->setText(v.idleCharacter);
-    EditMinBuffer->setText(v.minBuffer);
-    EditLineWrapping->setText(v.lineWrapping);
-    EditCenterFreq->setText(v.centerFreq);
-    EditSlantCorrection->setText(v.slantCorrection);
-    CheckBoxSlowType->setChecked(v.slowType);
-    CheckBoxForceUppercase->setChecked(v.forceUppercase);
-    CheckBoxUTCTimeLog->setChecked(v.utcTimeLog);
     Check(RadioGroupPTT, v.pttPort);
-    CheckBoxBeepPTT->setChecked(v.beepPtt);
-    EditBRANOK->setText(v.branokProgram);
-    CheckBoxLoadBRANOK->setChecked(v.loadBranok);
-    CheckBoxCloseBRANOK->setChecked(v.closeBranok);
-    EditHamlibModel->setText(v.hamlibModel);
-    EditHamlibPort->setText(v.hamlibPort);
-    EditHamlibSpeed->setText(v.hamlibSpeed);
     // An index not in the list leaves the box without a selection (-1).
     ComboBoxInSoundCard->setCurrentIndex(v.inSoundCard);
     ComboBoxOutSoundCard->setCurrentIndex(v.outSoundCard);
     SliderPSKSmooth->setValue(v.pskSmooth);
-    EditCWSpeedWPM->setText(v.cwSpeedWpm);
-    EditLogProgram->setText(v.logProgram);
-    EditMixerProgram->setText(v.mixerProgram);
-    EditPSK31->setText(v.psk31Program);
-    EditMT63->setText(v.mt63Program);
-    EditStream->setText(v.streamProgram);
-    EditCQString->setText(v.cqString);
-    EditPreambleString->setText(v.preamble);
-    EditPostambleString->setText(v.postamble);
-    CheckBoxUdpAdif->setChecked(v.udpAdifEnabled);
-    EditUdpAdifHost->setText(v.udpAdifHost);
-    EditUdpAdifPort->setText(v.udpAdifPort);
-    CheckBoxWsjtxLog->setChecked(v.wsjtxLogEnabled);
-    EditWsjtxLogHost->setText(v.wsjtxLogHost);
-    EditWsjtxLogPort->setText(v.wsjtxLogPort);
 }
 
 PreferencesValues TFormSetup::Values() const
 {
     PreferencesValues v;
     v.callSign = EditCallSign->text();
+    for (const TextBinding& b : TextBindings()) v.*b.value = (this->*b.edit)->text();
+    for (const CheckBinding& b : CheckBindings()) v.*b.value = (this->*b.box)->isChecked();
     v.waterfall = CheckedItem(RadioWaterfall, shown.waterfall);
     v.computerSpeed = CheckedItem(RadioGroupComputerSpeed, shown.computerSpeed);
-    v.idleCharacter = EditIdleCharacter->text();
-    v.minBuffer = EditMinBuffer->text();
-    v.lineWrapping = EditLineWrapping->text();
-    v.centerFreq = EditCenterFreq->text();
-    v.slantCorrection = EditSlantCorrection->text();
-    v.slowType = CheckBoxSlowType->isChecked();
-    v.forceUppercase = CheckBoxForceUppercase->isChecked();
-    v.utcTimeLog = CheckBoxUTCTimeLog->isChecked();
     v.pttPort = CheckedItem(RadioGroupPTT, shown.pttPort);
-    v.beepPtt = CheckBoxBeepPTT->isChecked();
-    v.branokProgram = EditBRANOK->text();
-    v.loadBranok = CheckBoxLoadBRANOK->isChecked();
-    v.closeBranok = CheckBoxCloseBRANOK->isChecked();
-    v.hamlibModel = EditHamlibModel->text();
-    v.hamlibPort = EditHamlibPort->text();
-    v.hamlibSpeed = EditHamlibSpeed->text();
     v.inSoundCard = ComboBoxInSoundCard->currentIndex();
     v.outSoundCard = ComboBoxOutSoundCard->currentIndex();
     v.pskSmooth = SliderPSKSmooth->value();
-    v.cwSpeedWpm = EditCWSpeedWPM->text();
-    v.logProgram = EditLogProgram->text();
-    v.mixerProgram = EditMixerProgram->text();
-    v.psk31Program = EditPSK31->text();
-    v.mt63Program = EditMT63->text();
-    v.streamProgram = EditStream->text();
-    v.cqString = EditCQString->text();
-    v.preamble = EditPreambleString->text();
-    v.postamble = EditPostambleString->text();
-    v.udpAdifEnabled = CheckBoxUdpAdif->isChecked();
-    v.udpAdifHost = EditUdpAdifHost->text();
-    v.udpAdifPort = EditUdpAdifPort->text();
-    v.wsjtxLogEnabled = CheckBoxWsjtxLog->isChecked();
-    v.wsjtxLogHost = EditWsjtxLogHost->text();
-    v.wsjtxLogPort = EditWsjtxLogPort->text();
     return v;
 }
 
 QLineEdit* TFormSetup::IntegerBoxEdit(IntegerBox box) const
 {
-    switch (box) {
-        case IntegerBox::MinBuffer:
-            return EditMinBuffer;
-        case IntegerBox::CenterFreq:
-            return EditCenterFreq;
-        case IntegerBox::CWSpeedWPM:
-            return EditCWSpeedWPM;
-        case IntegerBox::IdleCharacter:
-            return EditIdleCharacter;
-        case IntegerBox::SlantCorrection:
-            return EditSlantCorrection;
-        case IntegerBox::LineWrapping:
-            return EditLineWrapping;
-        case IntegerBox::HamlibModel:
-            return EditHamlibModel;
-        case IntegerBox::HamlibSpeed:
-            return EditHamlibSpeed;
-        case IntegerBox::UdpAdifPort:
-            return EditUdpAdifPort;
-        case IntegerBox::WsjtxLogPort:
-            return EditWsjtxLogPort;
-    }
+    const auto text = IntegerBoxOf(box).text;
+    for (const TextBinding& b : TextBindings())
+        if (b.value == text) return this->*b.edit;
     return EditMinBuffer;
 }
 

@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <span>
 
 class QButtonGroup;
 class QComboBox;
@@ -49,6 +50,18 @@ private:
     QLineEdit* AddIntegerBox(QLineEdit*& box, const char* name);
     QPushButton* BrowseButton(const char* name, QLineEdit* box);
     QLineEdit* IntegerBoxEdit(IntegerBox box) const;
+
+    // The line edits and check boxes that each show one value as it is.
+    struct TextBinding {
+        QLineEdit* TFormSetup::*edit;
+        QString PreferencesValues::*value;
+    };
+    struct CheckBinding {
+        QCheckBox* TFormSetup::*box;
+        bool PreferencesValues::*value;
+    };
+    static std::span<const TextBinding> TextBindings();
+    static std::span<const CheckBinding> CheckBindings();
 
     QLineEdit* EditCallSign = nullptr;
     QButtonGroup* RadioWaterfall = nullptr;
