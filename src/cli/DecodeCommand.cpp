@@ -74,8 +74,7 @@ std::optional<QString> Parse(const QStringList& args, DecodeOptions& o)
         if (a == QLatin1String("--mode")) {
             const std::optional<QString> v = value();
             o.mode = v ? ModeByName(*v) : -1;
-            if (o.mode < 0)
-                problem = QStringLiteral("--mode needs one of ") + QLatin1String(ModeNameList);
+            if (o.mode < 0) problem = QStringLiteral("--mode needs one of ") + QLatin1String(ModeNameList);
         } else if (a == QLatin1String("--freq")) {
             const std::optional<QString> v = value();
             bool ok = false;
@@ -215,8 +214,8 @@ std::optional<QString> Feed(Terminal& terminal, CaptureInput& input, std::vector
 void Feed(Terminal& terminal, const std::vector<uint8_t>& capture)
 {
     for (size_t i = 0; i < capture.size(); i += CaptureBlock)
-        terminal.receiver.ProcessAudioBlock(capture.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)),
-                                   true);
+        terminal.receiver.ProcessAudioBlock(capture.data() + i,
+                                            static_cast<int>(std::min<size_t>(CaptureBlock, capture.size() - i)), true);
 }
 
 // Writes the picture beside `path`; CommitSaveFile puts it in place. The

@@ -75,8 +75,7 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
         const QString value = args[++i];
         if (option == QLatin1String("--mode")) {
             o.mode = ModeByName(value);
-            if (o.mode < 0)
-                return QStringLiteral("unknown mode '%1' (%2)").arg(value, QLatin1String(ModeNameList));
+            if (o.mode < 0) return QStringLiteral("unknown mode '%1' (%2)").arg(value, QLatin1String(ModeNameList));
         } else if (option == QLatin1String("--freq")) {
             bool ok = false;
             const float f = value.toFloat(&ok);

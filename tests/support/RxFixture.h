@@ -41,8 +41,8 @@ struct RxFixture : testing::Test {
     static void Feed(Terminal& terminal, const std::vector<uint8_t>& audio, bool fromCapture = true, int block = 768)
     {
         for (size_t i = 0; i < audio.size(); i += block)
-            terminal.receiver.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(block, audio.size() - i)),
-                                       fromCapture);
+            terminal.receiver.ProcessAudioBlock(
+                audio.data() + i, static_cast<int>(std::min<size_t>(block, audio.size() - i)), fromCapture);
     }
     void Feed(const std::vector<uint8_t>& audio, bool fromCapture = true, int block = 768)
     {

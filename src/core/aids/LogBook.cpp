@@ -1,8 +1,8 @@
 #include "core/aids/LogBook.h"
 
-#include "core/terminal/Terminal.h"
 #include "core/aids/AdifMode.h"
 #include "core/keying/CompanionBus.h"
+#include "core/terminal/Terminal.h"
 
 #include <QClipboard>
 #include <QDBusConnection>
@@ -65,7 +65,8 @@ QByteArray WriteLogEntry(Terminal& terminal, const LogEntry& entry)
 {
     if (entry.call.isEmpty()) return {};
     const QDateTime stamp = terminal.Time().NowUtc();
-    const QByteArray record = AdifRecord(entry, AdifModeOf(terminal.modes.OperatingMode, terminal.modes.MeteorScatter), stamp);
+    const QByteArray record =
+        AdifRecord(entry, AdifModeOf(terminal.modes.OperatingMode, terminal.modes.MeteorScatter), stamp);
     if (!AppendToLogFile(terminal.UserFolder + QStringLiteral("hell.adi"), AdifFileHeader(stamp), record)) {
         terminal.Operator().ShowMessage(QStringLiteral("Cannot write to log"), QStringLiteral("VESTRA Hellschreiber"),
                                         MessageIcon::Error);

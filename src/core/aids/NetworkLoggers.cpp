@@ -61,7 +61,7 @@ void NetworkLoggers::SendDatagram(const QHostAddress& address, const QString& ho
 void NetworkLoggers::Report(const QString& host, int port, const QString& reason)
 {
     op.ShowMessage(QStringLiteral("Cannot send the QSO to %1:%2: %3").arg(host).arg(port).arg(reason),
-                                    QStringLiteral("Logging"), MessageIcon::Warning);
+                   QStringLiteral("Logging"), MessageIcon::Warning);
 }
 
 }  // namespace vestra

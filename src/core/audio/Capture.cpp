@@ -66,8 +66,7 @@ void SoundCard::CaptureBufferFilled(WaveBufferPtr buffer)
     const int count = std::clamp(buffer->bytesRecorded, 0, static_cast<int>(buffer->data.size()));
     if (streaming.receiveTap) streaming.receiveTap(buffer->data.data(), count, true);
     receiver.ProcessAudioBlock(buffer->data.data(), count, true);
-    ReleaseBuffer(op, streaming.Capture(), std::move(buffer), QStringLiteral("Errore unprepare"),
-                  CaptureBuffersQueued);
+    ReleaseBuffer(op, streaming.Capture(), std::move(buffer), QStringLiteral("Errore unprepare"), CaptureBuffersQueued);
     if (CaptureBuffersQueued == 0) streaming.CloseCapture();
 }
 

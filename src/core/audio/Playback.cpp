@@ -168,8 +168,7 @@ void SoundCard::CheckTransmitWatchdog()
     TransmitStopping = false;
     SwitchPending = false;
     StateChanged();
-    if (wasKeyed)
-        ShowAudioMessage(op, QStringLiteral("The sound card stopped playing; the transmitter was released."));
+    if (wasKeyed) ShowAudioMessage(op, QStringLiteral("The sound card stopped playing; the transmitter was released."));
 }
 
 QString SoundCard::ListPlaybackDevices()

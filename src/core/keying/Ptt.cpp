@@ -23,8 +23,7 @@ RigConfig HamlibConfig(const Settings& s)
 
 }  // namespace
 
-Ptt::Ptt(const Settings& settings, HamlibRig& rig, OperatorInterface& op, const QString& userFolder,
-         SerialLines* lines)
+Ptt::Ptt(const Settings& settings, HamlibRig& rig, OperatorInterface& op, const QString& userFolder, SerialLines* lines)
     : settings(settings), rig(rig), op(op), userFolder(userFolder), lines(lines ? lines : &noLines)
 {
     lease.setInterval(LeaseMs);
@@ -118,10 +117,9 @@ void Ptt::DriveLines(bool high)
 {
     if (lines->SetLines(high, high) || refusalReported) return;
     refusalReported = true;
-    op.ShowMessage(
-        QStringLiteral("%1 does not accept DTR and RTS control: the transmitter cannot be keyed through it")
-            .arg(PortName()),
-        PortCaption, MessageIcon::Error);
+    op.ShowMessage(QStringLiteral("%1 does not accept DTR and RTS control: the transmitter cannot be keyed through it")
+                       .arg(PortName()),
+                   PortCaption, MessageIcon::Error);
 }
 
 void Ptt::LaunchKeyingProgram()
@@ -131,8 +129,8 @@ void Ptt::LaunchKeyingProgram()
     if (words.isEmpty()) return;
     const QString program = words.takeFirst();
     if (!QProcess::startDetached(program, words))
-        op.ShowMessage(QStringLiteral("Cannot start ") + settings.BRANOKProgram,
-                                        QStringLiteral("RIDEVE / LOGGER"), MessageIcon::Error);
+        op.ShowMessage(QStringLiteral("Cannot start ") + settings.BRANOKProgram, QStringLiteral("RIDEVE / LOGGER"),
+                       MessageIcon::Error);
 }
 
 void Ptt::CloseKeyingProgram()

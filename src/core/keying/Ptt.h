@@ -17,8 +17,7 @@ class Ptt {
 public:
     // Null lines stand for a machine without serial ports. "COMn" links are
     // looked for in userFolder.
-    Ptt(const Settings& settings, HamlibRig& rig, OperatorInterface& op, const QString& userFolder,
-        SerialLines* lines);
+    Ptt(const Settings& settings, HamlibRig& rig, OperatorInterface& op, const QString& userFolder, SerialLines* lines);
     Ptt(const Ptt&) = delete;
     Ptt& operator=(const Ptt&) = delete;
 

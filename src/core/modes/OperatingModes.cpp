@@ -96,7 +96,7 @@ void OperatingModes::SelectMeteorScatter(MsSpeed speed)
 // The SlowFeld receiver and slant-correction mode: a Feld Hell timing of their
 // own with a palette of their own, the operator's palette kept aside meanwhile.
 void OperatingModes::ToggleSpecialFeldTiming(bool& checked, Palette& backup, int rows, int samplesPerPixel, int red,
-                                       int green, int blue)
+                                             int green, int blue)
 {
     if (checked) {
         checked = false;
@@ -160,6 +160,9 @@ void OperatingModes::SetAfc(bool on)
     receiver.StartAfc();
 }
 
-QString FormatFrequency(float f) { return QString::number(static_cast<double>(f), 'g', 15); }
+QString FormatFrequency(float f)
+{
+    return QString::number(static_cast<double>(f), 'g', 15);
+}
 
 }  // namespace vestra

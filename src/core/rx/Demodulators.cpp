@@ -108,8 +108,8 @@ void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     });
 }
 
-void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, QuadratureMixer& mixer,
-            ComplexFir& delay, RcSmoother& smoother)
+void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, QuadratureMixer& mixer, ComplexFir& delay,
+            RcSmoother& smoother)
 {
     ReceiveChain& rx = t.chain;
     const int period = t.Setup().BigDisplay ? 1125 : 2250;

@@ -53,8 +53,8 @@ void Receiver::PaintPixelPair(int a, int b)
         a = chain.AgcDuploLow.Process(a);
         b = chain.AgcDuploHigh.Process(b);
     }
-    FinishStep(chain.display.PaintPixelPair(PaletteColour(chain.palette, a),
-                                                     PaletteColour(chain.palette, b), settings.BigDisplay));
+    FinishStep(chain.display.PaintPixelPair(PaletteColour(chain.palette, a), PaletteColour(chain.palette, b),
+                                            settings.BigDisplay));
 }
 
 void Receiver::PaintCmtColumn()

@@ -90,8 +90,8 @@ void Receiver::LoadPalette(const QString& path)
     QString reason;
     if (ReadPaletteFile(path, chain.palette, &reason) == PaletteLoad::Damaged)
         op.ShowMessage(QStringLiteral("Cannot load the palette ") + path + QStringLiteral(": ") + reason +
-                                   QStringLiteral("; the current colours are kept."),
-                               QStringLiteral("Load palette"), MessageIcon::Error);
+                           QStringLiteral("; the current colours are kept."),
+                       QStringLiteral("Load palette"), MessageIcon::Error);
 }
 
 }  // namespace vestra

@@ -26,8 +26,8 @@ class Receiver {
 public:
     // The folders are the terminal's: filters are read from the first,
     // snapshots written under the second.
-    Receiver(Settings& settings, const OperatingModes& modes, const QString& programFolder,
-             const QString& userFolder, ViewInterface& view, OperatorInterface& op, const Clock& clock);
+    Receiver(Settings& settings, const OperatingModes& modes, const QString& programFolder, const QString& userFolder,
+             ViewInterface& view, OperatorInterface& op, const Clock& clock);
     Receiver(const Receiver&) = delete;
     Receiver& operator=(const Receiver&) = delete;
 

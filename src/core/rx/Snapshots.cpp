@@ -46,8 +46,7 @@ bool Receiver::TakeSnapshot()
 
 void Receiver::ButtonSnapClick()
 {
-    if (op.AskYesNo(QStringLiteral("Take a snapshot of current display?"), QStringLiteral("Snapshot")))
-        TakeSnapshot();
+    if (op.AskYesNo(QStringLiteral("Take a snapshot of current display?"), QStringLiteral("Snapshot"))) TakeSnapshot();
 }
 
 }  // namespace vestra

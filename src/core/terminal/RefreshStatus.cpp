@@ -31,7 +31,7 @@ void Terminal::RefreshStatus()
         s.transmitStartEnabled = false;
         s.transmitStopEnabled = true;
         s.panels[0] = sound.PlaybackBuffersQueued == 4 ? QStringLiteral("TX")
-                                                 : QStringLiteral("To go: %1").arg(sound.PlaybackBuffersQueued);
+                                                       : QStringLiteral("To go: %1").arg(sound.PlaybackBuffersQueued);
     } else {
         s.receiveStartEnabled = true;
         s.receiveStopEnabled = false;
@@ -51,15 +51,17 @@ void Terminal::RefreshStatus()
     s.zoomEnabled = true;
     s.doubleEnabled = info.dxEnabled;
     s.agcEnabled = info.agcEnabled;
-    const bool msPrefix = mode == ModeFeld && (modes.MeteorScatter == MsSpeed::X5 || modes.MeteorScatter == MsSpeed::X9);
+    const bool msPrefix =
+        mode == ModeFeld && (modes.MeteorScatter == MsSpeed::X5 || modes.MeteorScatter == MsSpeed::X9);
     s.panels[1] = QStringLiteral("Mode: ") + (msPrefix ? QStringLiteral("MS ") : QString()) +
                   QString::fromLatin1(info.statusText);
 
     s.panels[2] = QStringLiteral("Font: ") + settings.FontName;
     s.panels[3] = QLocale().toString(clock->NowUtc(), QStringLiteral("ddd d MMM - hh:mm:ss")) + QStringLiteral(" UTC");
     s.agcDown = settings.AGCEnabled;
-    s.panels[4] = qso.OtherCall.isEmpty() ? QStringLiteral("Not in QSO")
-                                      : QStringLiteral("In QSO with: ") + qso.OtherCall + QLatin1Char(' ') + qso.OtherName;
+    s.panels[4] = qso.OtherCall.isEmpty()
+                      ? QStringLiteral("Not in QSO")
+                      : QStringLiteral("In QSO with: ") + qso.OtherCall + QLatin1Char(' ') + qso.OtherName;
     s.upperCase = settings.ForceUppercase;
     s.afcChecked = settings.AFC;
     s.autoLevelDown = settings.AutoLevel;

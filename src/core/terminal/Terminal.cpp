@@ -4,7 +4,6 @@
 
 #include <QDir>
 
-
 namespace vestra {
 
 namespace {
@@ -51,8 +50,7 @@ Terminal::~Terminal() = default;
 void Terminal::SetProgramFolder(const QString& folder)
 {
     ProgramFolder = QDir::fromNativeSeparators(folder);
-    if (!ProgramFolder.endsWith(QLatin1Char('/')))
-        ProgramFolder += QLatin1Char('/');
+    if (!ProgramFolder.endsWith(QLatin1Char('/'))) ProgramFolder += QLatin1Char('/');
     SettingsFileName = ProgramFolder + QStringLiteral("vestra.ini");
     UserFolder = ProgramFolder;
 }
@@ -76,8 +74,7 @@ bool Terminal::SaveSettings()
 {
     options.FileName = SettingsFileName;
     QString error;
-    if (options.Save(&error))
-        return true;
+    if (options.Save(&error)) return true;
     op->ShowMessage(QStringLiteral("Cannot save the settings file %1: %2").arg(SettingsFileName, error),
                     QStringLiteral("Settings"), MessageIcon::Error);
     return false;
@@ -99,10 +96,8 @@ void Terminal::StartUp()
 
 void Terminal::CloseStreams()
 {
-    if (sound.ReceiveRunning)
-        sound.StopReceive();
-    if (sound.TransmitRunning)
-        sound.StopTransmit();
+    if (sound.ReceiveRunning) sound.StopReceive();
+    if (sound.TransmitRunning) sound.StopTransmit();
 }
 
 void Terminal::Shutdown()

@@ -25,8 +25,8 @@ struct TerminalPorts {
     OperatorInterface* op = nullptr;
     const Clock* clock = nullptr;
     ViewInterface* view = nullptr;
-    WaveDevice* capture = nullptr;   // null: no sound card
-    WaveDevice* playback = nullptr;  // null: no sound card
+    WaveDevice* capture = nullptr;    // null: no sound card
+    WaveDevice* playback = nullptr;   // null: no sound card
     SerialLines* pttLines = nullptr;  // null: no serial ports
 };
 
@@ -55,8 +55,8 @@ public:
     void SetProgramFolder(const QString& folder);
     // An installed copy: settings and the operator's files in folders of their own.
     void SetUserFolders(const QString& settingsFolder, const QString& userFolder);
-    void LoadSettings();   // register, load, bring into range, report problems
-    bool SaveSettings();   // the only write of the file; reports a failure
+    void LoadSettings();  // register, load, bring into range, report problems
+    bool SaveSettings();  // the only write of the file; reports a failure
     const TOptions& Options() const { return options; }
 
     // ---- The subsystems
@@ -64,9 +64,9 @@ public:
     Receiver receiver;     // audio to the strip and the waterfall
     HamlibRig rig;         // PTT route 6, and the dial read-out while it is chosen
     Ptt ptt;
-    Transmitter transmitter;   // the entry line to audio
-    SoundCard sound;           // capture, playback and the turnaround
-    CurrentQso qso;            // the log fields
+    Transmitter transmitter;        // the entry line to audio
+    SoundCard sound;                // capture, playback and the turnaround
+    CurrentQso qso;                 // the log fields
     NetworkLoggers networkLoggers;  // logged records over UDP
 
     // Start-up after the program folder is set, up to the status refresh

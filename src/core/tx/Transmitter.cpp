@@ -218,7 +218,7 @@ bool Transmitter::ProduceTransmitBuffer(std::vector<uint8_t>& samples)
     const Tracer& tracer = chain.tracer;
     if (slant.Active && modes.OperatingMode == ModeFeld)
         chain.clockCorrection.Apply(tracer.Samples.data(), tracer.SampleCount, slant.Counter, slant.Interval,
-                                   slant.Skip, samples);
+                                    slant.Skip, samples);
     else
         samples.assign(tracer.Samples.begin(), tracer.Samples.begin() + tracer.SampleCount);
     return true;

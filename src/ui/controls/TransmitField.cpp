@@ -170,7 +170,8 @@ void TransmitField::paintEvent(QPaintEvent* event)
                                places[static_cast<size_t>(last)] - places[static_cast<size_t>(first)], line.height()),
                          highlight);
     }
-    if (hasFocus()) painter.fillRect(area.left() - scrollX + caret, top, 2, line.height(), palette().color(QPalette::Text));
+    if (hasFocus())
+        painter.fillRect(area.left() - scrollX + caret, top, 2, line.height(), palette().color(QPalette::Text));
 }
 
 void TransmitField::mousePressEvent(QMouseEvent* event)

@@ -311,7 +311,8 @@ QWidget* TFormSetup::BuildHamlibGroup()
     auto* group = new QGroupBox(QStringLiteral("Hamlib options"));
     auto* form = new QFormLayout(group);
     EditHamlibModel = NamedEdit("EditHamlibModel");
-    EditHamlibModel->setToolTip(QStringLiteral("Hamlib rig model number (rigctl -l lists them); 2 is a running rigctld"));
+    EditHamlibModel->setToolTip(
+        QStringLiteral("Hamlib rig model number (rigctl -l lists them); 2 is a running rigctld"));
     EditHamlibPort = NamedEdit("EditHamlibPort");
     EditHamlibPort->setToolTip(QStringLiteral("host:port of rigctld, or the rig's serial device"));
     EditHamlibSpeed = NamedEdit("EditHamlibSpeed");
@@ -403,14 +404,10 @@ std::span<const TFormSetup::CheckBinding> TFormSetup::CheckBindings()
 {
     using V = PreferencesValues;
     static const CheckBinding bindings[] = {
-        {&TFormSetup::CheckBoxSlowType, &V::slowType},
-        {&TFormSetup::CheckBoxForceUppercase, &V::forceUppercase},
-        {&TFormSetup::CheckBoxUTCTimeLog, &V::utcTimeLog},
-        {&TFormSetup::CheckBoxBeepPTT, &V::beepPtt},
-        {&TFormSetup::CheckBoxLoadBRANOK, &V::loadBranok},
-        {&TFormSetup::CheckBoxCloseBRANOK, &V::closeBranok},
-        {&TFormSetup::CheckBoxUdpAdif, &V::udpAdifEnabled},
-        {&TFormSetup::CheckBoxWsjtxLog, &V::wsjtxLogEnabled},
+        {&TFormSetup::CheckBoxSlowType, &V::slowType},      {&TFormSetup::CheckBoxForceUppercase, &V::forceUppercase},
+        {&TFormSetup::CheckBoxUTCTimeLog, &V::utcTimeLog},  {&TFormSetup::CheckBoxBeepPTT, &V::beepPtt},
+        {&TFormSetup::CheckBoxLoadBRANOK, &V::loadBranok},  {&TFormSetup::CheckBoxCloseBRANOK, &V::closeBranok},
+        {&TFormSetup::CheckBoxUdpAdif, &V::udpAdifEnabled}, {&TFormSetup::CheckBoxWsjtxLog, &V::wsjtxLogEnabled},
     };
     return bindings;
 }

@@ -133,13 +133,13 @@ bool TFormLog::LetEscapeClose()
 {
     if (!HasUnloggedQso()) return true;
     switch (terminal.Operator().AskYesNoCancel(QStringLiteral("Log this QSO before closing?"), QStringLiteral("Log"))) {
-    case Answer::Yes:
-        ButtonLogClick();
-        return !buttonLog->isEnabled();  // a write that failed was reported; the window stays
-    case Answer::No:
-        return true;
-    case Answer::Cancel:
-        break;
+        case Answer::Yes:
+            ButtonLogClick();
+            return !buttonLog->isEnabled();  // a write that failed was reported; the window stays
+        case Answer::No:
+            return true;
+        case Answer::Cancel:
+            break;
     }
     return false;
 }

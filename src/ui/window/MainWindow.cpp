@@ -1,15 +1,15 @@
 #include "ui/window/MainWindow.h"
 
-#include "ui/views/ImageView.h"
 #include "core/settings/ProgramFolders.h"
-#include "ui/controls/MacroButtonPanel.h"
-#include "ui/window/ProgramCommands.h"
 #include "core/text/TextEncoding.h"
-#include "ui/controls/TransmitField.h"
+#include "ui/controls/MacroButtonPanel.h"
 #include "ui/controls/Slider.h"
+#include "ui/controls/TransmitField.h"
 #include "ui/controls/UpDown.h"
-#include "ui/dialogs/SlantDialog.h"
 #include "ui/dialogs/DefineButtonDialog.h"
+#include "ui/dialogs/SlantDialog.h"
+#include "ui/views/ImageView.h"
+#include "ui/window/ProgramCommands.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -152,7 +152,8 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
     connect(panelButtons, &MacroButtonPanel::Resized, this, &MainWindow::LayoutMacroButtons);
     connect(panelButtons, &MacroButtonPanel::Send, this, &MainWindow::SendMacroButton);
     connect(panelButtons, &MacroButtonPanel::Define, this, &MainWindow::DefineMacroButton);
-    connect(panelButtons->CqButton(), &QPushButton::clicked, this, [this] { terminal.transmitter.SendString("$CQ", true); });
+    connect(panelButtons->CqButton(), &QPushButton::clicked, this,
+            [this] { terminal.transmitter.SendString("$CQ", true); });
 
     auto* panel2 = new QWidget(strip);
     panel2->setFixedWidth(FrequencyPanelWidth);
@@ -174,7 +175,8 @@ void MainWindow::BuildBottomStrip(QWidget* strip)
     black.setColor(QPalette::Base, Qt::black);
     black.setColor(QPalette::Text, Qt::yellow);
     editFreq->setPalette(black);
-    connect(editFreq, &QLineEdit::textEdited, this, [this](const QString& text) { terminal.modes.SetEditFreqText(text); });
+    connect(editFreq, &QLineEdit::textEdited, this,
+            [this](const QString& text) { terminal.modes.SetEditFreqText(text); });
     auto* upDown = new UpDown(editFreq, 200, 2600, 1, panel2);
 
     grid->addWidget(buttonTune, 0, 0);

@@ -1,7 +1,7 @@
-#include "ui/dialogs/ActualFrequencyDialog.h"
 #include "core/aids/Callbook.h"
 #include "core/aids/FmShift.h"
 #include "core/aids/RigFrequency.h"
+#include "ui/dialogs/ActualFrequencyDialog.h"
 #include "ui/window/MainWindow.h"
 
 #include <QAction>

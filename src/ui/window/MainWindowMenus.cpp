@@ -1,9 +1,9 @@
-#include "ui/dialogs/LoadFontDialog.h"
-#include "ui/window/MainWindow.h"
-#include "ui/dialogs/PreferencesDialog.h"
-#include "ui/window/ProgramCommands.h"
 #include "core/text/TextEncoding.h"
+#include "ui/dialogs/LoadFontDialog.h"
+#include "ui/dialogs/PreferencesDialog.h"
 #include "ui/dialogs/SlantDialog.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/ProgramCommands.h"
 
 #include <QAction>
 #include <QDir>
@@ -173,7 +173,7 @@ void MainWindow::MenuLoadfontClick()
     s.FontName = choice.name;
     s.FontSize = choice.size;
     s.FontBold = choice.bold;
-    s.FontCharset = 0;  // Latin (ANSI) faces only
+    s.FontCharset = 0;                                      // Latin (ANSI) faces only
     terminal.transmitter.chain.FontColour = choice.colour;  // not kept in the settings
     ApplyTransmitFont();
     terminal.RefreshStatus();

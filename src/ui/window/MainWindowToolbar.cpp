@@ -1,8 +1,8 @@
-#include "ui/window/MainWindow.h"
-#include "ui/window/ToolbarIcons.h"
-#include "ui/window/ProgramCommands.h"
-#include "ui/controls/TransmitField.h"
 #include "ui/controls/Slider.h"
+#include "ui/controls/TransmitField.h"
+#include "ui/window/MainWindow.h"
+#include "ui/window/ProgramCommands.h"
+#include "ui/window/ToolbarIcons.h"
 
 #include <QAction>
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
+#include "core/aids/StandBy.h"
 #include "support/FakeDesktop.h"
 #include "support/StreamingFixture.h"
-#include "core/aids/StandBy.h"
 
 namespace vestra::test {
 namespace {

@@ -2,8 +2,8 @@
 // sound server (started by with-pulseaudio.sh): what the terminal plays must
 // come out of the sink byte for byte, and what is fed into the source must
 // reach the receive chain unchanged and in order.
-#include "support/AudioFakes.h"
 #include "core/audio/PortAudioDevice.h"
+#include "support/AudioFakes.h"
 #include "support/Fakes.h"
 #include "support/WaitUntil.h"
 
@@ -82,7 +82,8 @@ TEST_F(RealStack, WholeTransmissionLeavesTheSinkByteForByte)
     reference.modes.OperatingMode = t.modes.OperatingMode = ModeFsk245;
     reference.transmitter.SendString(text, false);
     std::vector<uint8_t> sent, character;
-    while (reference.transmitter.ProduceTransmitBuffer(character)) sent.insert(sent.end(), character.begin(), character.end());
+    while (reference.transmitter.ProduceTransmitBuffer(character))
+        sent.insert(sent.end(), character.begin(), character.end());
     ASSERT_GT(sent.size(), 11025u);
     ASSERT_TRUE(sent.front() != 128 && sent.back() != 128);
 

@@ -87,7 +87,8 @@ TEST_P(StopOnStalledDevice, ReleasesAtOnceAndClosesWithoutTheDevice)
 
 INSTANTIATE_TEST_SUITE_P(Table, StopOnStalledDevice,
                          ::testing::Values(StopCase{"TransmitStop", [](Terminal& t) { t.sound.StopTransmit(); }},
-                                           StopCase{"ClearTxBuffer", [](Terminal& t) { t.transmitter.ClearTxBuffer(); }}),
+                                           StopCase{"ClearTxBuffer",
+                                                    [](Terminal& t) { t.transmitter.ClearTxBuffer(); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 using Watchdog = KeyedTransmission;

@@ -1,5 +1,5 @@
-#include "support/StreamingFixture.h"
 #include "core/tx/Macros.h"
+#include "support/StreamingFixture.h"
 
 #include <span>
 

@@ -1,7 +1,7 @@
-#include "support/AudioFakes.h"
-#include "support/StreamingFixture.h"
 #include "core/aids/CommandLine.h"
 #include "core/keying/QtSerialLines.h"
+#include "support/AudioFakes.h"
+#include "support/StreamingFixture.h"
 
 #include <fcntl.h>
 #include <stdlib.h>

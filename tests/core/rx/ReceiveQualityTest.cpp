@@ -58,16 +58,15 @@ TEST_P(AutoLevelSteadyCarrier, PaintsTheCarrier)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AutoLevelSteadyCarrier,
-    testing::Values(
-        // A Feld pixel is 16 times the amplitude: 4 steps (-30 dBFS) give 64.
-        LevelCase{"FeldWeakFixed", ModeFeld, false, 4, 40, 70},
-        LevelCase{"FeldWeakLevelled", ModeFeld, true, 4, 250, 255},
-        LevelCase{"FeldLoudLevelled", ModeFeld, true, 120, 250, 255},
-        LevelCase{"CwWeakLevelled", ModeCw, true, 3, 250, 255},
-        LevelCase{"PskUntouched", ModePsk105, true, 2, 240, 255}),
-    [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AutoLevelSteadyCarrier,
+                         testing::Values(
+                             // A Feld pixel is 16 times the amplitude: 4 steps (-30 dBFS) give 64.
+                             LevelCase{"FeldWeakFixed", ModeFeld, false, 4, 40, 70},
+                             LevelCase{"FeldWeakLevelled", ModeFeld, true, 4, 250, 255},
+                             LevelCase{"FeldLoudLevelled", ModeFeld, true, 120, 250, 255},
+                             LevelCase{"CwWeakLevelled", ModeCw, true, 3, 250, 255},
+                             LevelCase{"PskUntouched", ModePsk105, true, 2, 240, 255}),
+                         [](const testing::TestParamInfo<LevelCase>& info) { return std::string(info.param.name); });
 
 // Noise alone, as a receiver gives it between signals, is not stretched to
 // black: the floor holds its gain down. Measured mean darkness of noise of
@@ -136,20 +135,20 @@ TEST_P(FrequencyControl, FollowsOnlyASignal)
     EXPECT_LE(t.settings.Frequency, c.highHz);
     // The box and the markers follow the tuning.
     EXPECT_EQ(t.modes.EditFreq, FormatFrequency(t.settings.Frequency));
-    EXPECT_FLOAT_EQ(t.modes.SpectrumUpperMarker - t.settings.Frequency, ModeTable[static_cast<size_t>(c.mode)].upperMarker);
+    EXPECT_FLOAT_EQ(t.modes.SpectrumUpperMarker - t.settings.Frequency,
+                    ModeTable[static_cast<size_t>(c.mode)].upperMarker);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FrequencyControl,
-    testing::Values(AfcCase{"FeldNoise", ModeFeld, -1, 1000, 997, 1003},
-                    AfcCase{"Fm105Noise", ModeFsk105, -1, 1000, 997, 1003},
-                    AfcCase{"Psk245Noise", ModePsk245, -1, 1000, 997, 1003},
-                    AfcCase{"CwNoise", ModeCw, -1, 1000, 997, 1003},
-                    AfcCase{"FeldCarrierAbove", ModeFeld, 1045, 1000, 1044, 1046},
-                    AfcCase{"CwCarrierBelow", ModeCw, 960, 1000, 959, 961},
-                    AfcCase{"PskCarrierAbove", ModePsk105, 1030, 1000, 1029, 1031},
-                    AfcCase{"KeptAbove100Hz", ModeFeld, 80, 120, 101, 120}),
-    [](const testing::TestParamInfo<AfcCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, FrequencyControl,
+                         testing::Values(AfcCase{"FeldNoise", ModeFeld, -1, 1000, 997, 1003},
+                                         AfcCase{"Fm105Noise", ModeFsk105, -1, 1000, 997, 1003},
+                                         AfcCase{"Psk245Noise", ModePsk245, -1, 1000, 997, 1003},
+                                         AfcCase{"CwNoise", ModeCw, -1, 1000, 997, 1003},
+                                         AfcCase{"FeldCarrierAbove", ModeFeld, 1045, 1000, 1044, 1046},
+                                         AfcCase{"CwCarrierBelow", ModeCw, 960, 1000, 959, 961},
+                                         AfcCase{"PskCarrierAbove", ModePsk105, 1030, 1000, 1029, 1031},
+                                         AfcCase{"KeptAbove100Hz", ModeFeld, 80, 120, 101, 120}),
+                         [](const testing::TestParamInfo<AfcCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ReceiveQuality, FrequencyControlOffLeavesTheTuning)
 {

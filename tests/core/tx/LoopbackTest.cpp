@@ -3,8 +3,8 @@
 // capture-sized blocks to a second terminal whose receive strip must show the
 // rendered glyphs again.
 #include "core/terminal/Terminal.h"
-#include "support/Fakes.h"
 #include "core/tx/GlyphRenderer.h"
+#include "support/Fakes.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +84,8 @@ void Receive(Terminal& t, std::vector<uint8_t> audio, double level, double noise
         s = static_cast<uint8_t>(std::clamp(std::lround(v), 0L, 255L));
     }
     for (size_t i = 0; i < audio.size(); i += CaptureBlock)
-        t.receiver.ProcessAudioBlock(audio.data() + i, static_cast<int>(std::min<size_t>(CaptureBlock, audio.size() - i)), true);
+        t.receiver.ProcessAudioBlock(audio.data() + i,
+                                     static_cast<int>(std::min<size_t>(CaptureBlock, audio.size() - i)), true);
 }
 
 // Ink of the glyph canvas, per column, rows 0..14, for every character the

@@ -1,7 +1,7 @@
-#include "support/PreferencesFixture.h"
-#include "ui/dialogs/PreferencesDialog.h"
 #include "support/ModalDialog.h"
+#include "support/PreferencesFixture.h"
 #include "support/QApplicationEnvironment.h"
+#include "ui/dialogs/PreferencesDialog.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,18 +1,18 @@
-#include "ui/window/LogWindow.h"
-#include "ui/window/MainWindow.h"
-#include "ui/controls/TransmitField.h"
 #include "support/AudioFakes.h"
-#include "ui/controls/CampoMemo.h"
 #include "support/Fakes.h"
-#include "support/WindowPorts.h"
 #include "support/KeyPress.h"
 #include "support/QApplicationEnvironment.h"
+#include "support/WindowPorts.h"
+#include "ui/controls/CampoMemo.h"
+#include "ui/controls/TransmitField.h"
+#include "ui/window/LogWindow.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QImage>
 #include <QClipboard>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -88,7 +88,8 @@ TEST_F(LogWindowFixture, TypedFieldsBecomeTheCurrentQsoAndTheStatus)
     // Frequency and notes are the log's own.
     test::TypeText(Log().EditFrequency(), QStringLiteral("14.07"));
     test::TypeText(Log().EditComments(), QStringLiteral("tnx"));
-    const QString current[] = {Core().qso.OtherCall, Core().qso.OtherName, Core().qso.OtherQth, Core().qso.RstSent, Core().qso.RstReceived};
+    const QString current[] = {Core().qso.OtherCall, Core().qso.OtherName, Core().qso.OtherQth, Core().qso.RstSent,
+                               Core().qso.RstReceived};
     EXPECT_EQ(QStringList(std::begin(current), std::end(current)).join(u','), "DL1ABC,HANS,BERLIN,599,579");
 }
 

@@ -1,20 +1,20 @@
-#include "ui/dialogs/LoadFontDialog.h"
-#include "ui/controls/SentTextImage.h"
-#include "ui/controls/MacroButtonLayout.h"
-#include "ui/controls/MacroButtonPanel.h"
-#include "ui/window/MainWindow.h"
-#include "ui/dialogs/PreferencesDialog.h"
-#include "ui/controls/TransmitField.h"
 #include "support/AudioFakes.h"
-#include "ui/controls/Slider.h"
-#include "ui/controls/UpDown.h"
-#include "ui/dialogs/SlantDialog.h"
 #include "support/Fakes.h"
-#include "support/WindowPorts.h"
 #include "support/KeyPress.h"
 #include "support/ModalDialog.h"
 #include "support/QApplicationEnvironment.h"
+#include "support/WindowPorts.h"
+#include "ui/controls/MacroButtonLayout.h"
+#include "ui/controls/MacroButtonPanel.h"
+#include "ui/controls/SentTextImage.h"
+#include "ui/controls/Slider.h"
+#include "ui/controls/TransmitField.h"
+#include "ui/controls/UpDown.h"
 #include "ui/dialogs/DefineButtonDialog.h"
+#include "ui/dialogs/LoadFontDialog.h"
+#include "ui/dialogs/PreferencesDialog.h"
+#include "ui/dialogs/SlantDialog.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,8 +25,8 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QStatusBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -425,8 +425,9 @@ TEST_F(WindowFixture, AgcButtonAndSlider)
 
 TEST_F(WindowFixture, LevelToggleAfcItemAndInputMeterFollowTheCore)
 {
-    QToolButton* level = ToolButton(*window, "Automatic level: Feld Hell, CW and Duplo Hell are painted as dark as the "
-                                             "signal's recent peak allows, whatever the input level (off: a fixed scale)");
+    QToolButton* level = ToolButton(*window,
+                                    "Automatic level: Feld Hell, CW and Duplo Hell are painted as dark as the "
+                                    "signal's recent peak allows, whatever the input level (off: a fixed scale)");
     ASSERT_NE(level, nullptr);
     EXPECT_TRUE(level->isChecked());  // on by default
     level->click();

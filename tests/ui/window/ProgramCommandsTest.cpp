@@ -1,8 +1,8 @@
 #include "support/FakeDesktop.h"
+#include "support/QApplicationEnvironment.h"
 #include "support/StreamingFixture.h"
 #include "ui/dialogs/AboutBox.h"
 #include "ui/window/ProgramCommands.h"
-#include "support/QApplicationEnvironment.h"
 
 #include <QAction>
 #include <QFile>
@@ -119,10 +119,10 @@ TEST_F(ProgramCommandsWindow, EveryHelpMenuItemOpensAShippedPage)
             << desktop.log[0].toStdString();
         EXPECT_TRUE(QFile::exists(opened)) << opened.toStdString();
     }
-    EXPECT_EQ(captions, (QStringList{"&Help", "German language help", "Italian language help", "Spanish language help",
-                                     "French language help", "Czech language help", "Japanese language help",
-                                     "&Frequently Asked Questions (FAQ)", "Hellschreiber &Web site",
-                                     "Author's Web site"}));
+    EXPECT_EQ(captions,
+              (QStringList{"&Help", "German language help", "Italian language help", "Spanish language help",
+                           "French language help", "Czech language help", "Japanese language help",
+                           "&Frequently Asked Questions (FAQ)", "Hellschreiber &Web site", "Author's Web site"}));
     EXPECT_TRUE(Messages().isEmpty());
 }
 

@@ -1,10 +1,10 @@
-#include "ui/dialogs/ActualFrequencyDialog.h"
-#include "ui/window/MainWindow.h"
 #include "support/AudioFakes.h"
 #include "support/Fakes.h"
-#include "support/WindowPorts.h"
 #include "support/ModalDialog.h"
 #include "support/QApplicationEnvironment.h"
+#include "support/WindowPorts.h"
+#include "ui/dialogs/ActualFrequencyDialog.h"
+#include "ui/window/MainWindow.h"
 
 #include <QAction>
 #include <QDir>
