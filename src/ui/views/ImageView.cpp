@@ -41,6 +41,9 @@ void ImageView::ShowChanges()
 void ImageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // On a scaled desktop each picture pixel stays a block of whole device
+    // pixels, never blended with its neighbours.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const PictureRing ring = source();
     const QImage* image = ring.ring;
     const int W = image ? image->width() : 0;
