@@ -2,6 +2,7 @@
 #include "support/QApplicationEnvironment.h"
 
 #include <QEventLoop>
+#include <QPalette>
 #include <QBackingStore>
 #include <QTimer>
 
@@ -46,7 +47,9 @@ QImage BackingStoreImage(QWidget& window)
 // Every device pixel shows one of the picture pixels it covers: no blend
 // with a neighbour and no shift by a pixel at a piece's or repaint's edge. At
 // a whole factor that is exactly one picture pixel per block.
-void ExpectWholePixels(const QImage& shown, const QImage& picture, qreal ratio, const std::string& what)
+// Device pixels under `skip` (logical coordinates) are not checked.
+void ExpectWholePixels(const QImage& shown, const QImage& picture, qreal ratio, const std::string& what,
+                       QRect skip = {})
 {
     int wrong = 0;
     QPoint first;
@@ -60,6 +63,7 @@ void ExpectWholePixels(const QImage& shown, const QImage& picture, qreal ratio, 
             const auto [x0, x1] = covered(x);
             const auto [y0, y1] = covered(y);
             if (x1 >= picture.width() || y1 >= picture.height()) continue;
+            if (skip.intersects(QRect(QPoint(x0, y0), QPoint(x1, y1)))) continue;
             bool found = false;
             for (int py = y0; py <= y1; ++py)
                 for (int px = x0; px <= x1; ++px) found |= shown.pixel(x, y) == picture.pixel(px, py);
@@ -83,7 +87,9 @@ TEST(ImageViewScaling, EachPicturePixelIsAWholeBlockOfDevicePixels)
 }
 
 // What the window shows after a run of scrolls and painted columns is what a
-// full redraw of the same picture shows: no seam, gap or stale line.
+// full redraw of the same picture shows: no seam, gap or stale line. A panel
+// docked over the top of the picture, as the log is, keeps its place and its
+// pixels while the picture scrolls under it.
 TEST(ImageViewScaling, PartialRepaintsMatchAFullRedraw)
 {
     QImage ring = Checkered(60, 40);
@@ -92,6 +98,11 @@ TEST(ImageViewScaling, PartialRepaintsMatchAFullRedraw)
     ImageView widget([&view] { return view; },
                      [&pending] { return std::exchange(pending, PictureChanges{}); });
     widget.resize(60, 40);
+    const QRect docked(1, 0, 58, 12);
+    QWidget panel(&widget);
+    panel.setGeometry(docked);
+    panel.setAutoFillBackground(true);
+    panel.setPalette(QPalette(QColor(0, 255, 0)));
     widget.show();
     WaitFrames(50);
     // Horizontal scrolls by odd and even steps, painting the new columns at
@@ -118,10 +129,13 @@ TEST(ImageViewScaling, PartialRepaintsMatchAFullRedraw)
         if (step.left) pending.Painted(ring.width() - step.left, ring.width() - 1);
         widget.PictureChanged();
         WaitFrames(40);
-        const QImage onScreen = BackingStoreImage(widget);
-        ExpectWholePixels(onScreen.convertToFormat(QImage::Format_RGB32), Unrolled(view),
-                          qreal(onScreen.width()) / widget.width(),
-                          "after scrolling " + std::to_string(step.left) + "," + std::to_string(step.up));
+        const QImage onScreen = BackingStoreImage(widget).convertToFormat(QImage::Format_RGB32);
+        const qreal ratio = qreal(onScreen.width()) / widget.width();
+        const std::string what = "after scrolling " + std::to_string(step.left) + "," + std::to_string(step.up);
+        ExpectWholePixels(onScreen, Unrolled(view), ratio, what, docked);
+        EXPECT_EQ(panel.geometry(), docked) << what;
+        for (const QPoint inside : {docked.topLeft() + QPoint(1, 1), docked.bottomRight() - QPoint(1, 1)})
+            EXPECT_EQ(onScreen.pixel(inside * ratio), qRgb(0, 255, 0)) << what;
     }
 }
 
