@@ -20,8 +20,12 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Hellschreiber terminal for the sound card
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
-# The run-time libraries of Debian 12, and the desktop platform plugin.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 (>= 6.4), libqt6gui6 (>= 6.4), libqt6widgets6 (>= 6.4), libqt6serialport6 (>= 6.4), libqt6dbus6 (>= 6.4), qt6-qpa-plugins, libportaudio2, libsoxr0, libsndfile1, libfftw3-single3, libstdc++6, libc6")
+# Every library the programs link comes from dpkg-shlibdeps, with the
+# versions the build saw, so a library added to the build is declared too.
+# No program links the desktop platform plugin; the window needs it.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio-utils | pipewire-pulse, pavucontrol")
+# rigctld and rigctl -l for the radio's dial and keying through Hamlib.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libhamlib-utils")
 include(CPack)

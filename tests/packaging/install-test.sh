@@ -41,6 +41,18 @@ info=$(dpkg-deb -I "$deb")
 for dep in libqt6widgets6 libqt6serialport6 libportaudio2 libsoxr0 libsndfile1 libfftw3-single3 qt6-qpa-plugins; do
     grep -q "Depends:.*$dep" <<<"$info" || fail "package does not depend on $dep"
 done
+# ...and every library the programs link, so a fresh system gets them all.
+declared=$(grep -m1 -o 'Depends:.*' <<<"$info" | sed 's/^Depends://; s/([^)]*)//g; s/[,|]/\n/g' | tr -d ' ')
+for program in "$prefix/bin/vestra" "$prefix/bin/vestra-cli"; do
+    for lib in $(objdump -p "$program" | awk '/NEEDED/ {print $2}'); do
+        path=$(ldd "$program" | awk -v lib="$lib" '$1 == lib {print $3}')
+        [ -n "$path" ] || continue  # the loader itself
+        owner=$(dpkg -S "$path" 2>/dev/null || dpkg -S "$(realpath "$path")" 2>/dev/null || true)
+        package=${owner%%:*}
+        [ -n "$package" ] || continue  # not from a Debian package (a local build)
+        grep -qxF "$package" <<<"$declared" || fail "package does not depend on $package ($lib)"
+    done
+done
 contents=$(dpkg-deb -c "$deb")
 grep -q './usr/bin/vestra$' <<<"$contents" || fail "package lacks /usr/bin/vestra"
 grep -q './usr/share/vestra/filters/' <<<"$contents" || fail "package lacks the filters"

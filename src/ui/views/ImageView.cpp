@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace vestra {
@@ -34,13 +35,38 @@ void ImageView::ShowChanges()
     }
     // Scrolling moves what is already on screen; only the uncovered edge
     // and the painted columns are drawn again.
-    if (c.scrolledLeft || c.scrolledUp) scroll(-c.scrolledLeft, -c.scrolledUp);
+    if (c.scrolledLeft || c.scrolledUp) ScrollPicture(-c.scrolledLeft, -c.scrolledUp);
     if (c.lastColumn >= c.firstColumn) update(QRect(c.firstColumn, 0, c.lastColumn - c.firstColumn + 1, height()));
+}
+
+// A panel docked over the top of the picture (the log) keeps its place and
+// its pixels: only the picture below it moves, and the picture beside it is
+// drawn again. Anything else over the picture gets a full redraw.
+void ImageView::ScrollPicture(int dx, int dy)
+{
+    QRect moved = rect();
+    QRegion beside;
+    for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isVisible()) continue;
+        const QRect panel = child->geometry();
+        if (panel.top() > 0) {
+            update();
+            return;
+        }
+        moved.setTop(std::max(moved.top(), panel.bottom() + 1));
+        beside += QRegion(0, 0, width(), panel.bottom() + 1) - panel;
+    }
+    if (!moved.isEmpty()) scroll(dx, dy, moved);
+    beside -= QRegion(moved);
+    if (!beside.isEmpty()) update(beside);
 }
 
 void ImageView::paintEvent(QPaintEvent* event)
 {
     QPainter painter(this);
+    // On a scaled desktop each picture pixel stays a block of whole device
+    // pixels, never blended with its neighbours.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const PictureRing ring = source();
     const QImage* image = ring.ring;
     const int W = image ? image->width() : 0;

@@ -34,6 +34,7 @@ protected:
 
 private:
     void ShowChanges();
+    void ScrollPicture(int dx, int dy);
 
     RingSource source;
     ChangeSource changes;

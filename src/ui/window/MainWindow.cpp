@@ -10,6 +10,7 @@
 #include "ui/dialogs/SlantDialog.h"
 #include "ui/views/ImageView.h"
 #include "ui/window/ProgramCommands.h"
+#include "ui/window/StatusPanelWidths.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -17,6 +18,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QFontMetrics>
+#include <QLocale>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -209,12 +212,12 @@ void MainWindow::ConnectImages()
 
 void MainWindow::BuildStatusBar()
 {
-    constexpr std::array<int, 5> widths = {70, 130, 145, 145, 50};
     // A slightly smaller face lets the clock ("Sun 13 Dec - 05:38:33 UTC")
     // fit its 145 px.
     QFont small = statusBar()->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     statusBar()->setFont(small);
+    const std::array<int, 5> widths = StatusPanelWidths(QFontMetrics(small), QLocale());
     for (int i = 0; i < 5; ++i) {
         statusPanels[i] = new QLabel(this);
         statusPanels[i]->setAlignment(Qt::AlignCenter);

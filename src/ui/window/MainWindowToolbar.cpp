@@ -57,6 +57,8 @@ void MainWindow::BuildToolbar()
     panelAgc->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     auto* row = new QHBoxLayout(panelAgc);
     row->setContentsMargins(4, 0, 4, 0);
+    // Tight enough that the whole toolbar shows in the window's designed width.
+    row->setSpacing(3);
     buttonAgc = new QToolButton(panelAgc);
     buttonAgc->setText(QStringLiteral("AGC"));
     buttonAgc->setCheckable(true);
@@ -79,7 +81,7 @@ void MainWindow::BuildToolbar()
     sliderAgcRelease->setValue(10);
     sliderAgcRelease->setPageStep(1);
     sliderAgcRelease->setTickInterval(5);
-    sliderAgcRelease->setFixedWidth(100);
+    sliderAgcRelease->setFixedWidth(90);
     row->addWidget(buttonAutoLevel);
     row->addWidget(buttonAgc);
     row->addWidget(new QLabel(QStringLiteral("Fast"), panelAgc));
