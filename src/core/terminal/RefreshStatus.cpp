@@ -14,6 +14,11 @@ QString InputLevelText(int peak)
     return QStringLiteral("In: %1 dBFS").arg(std::lround(20 * std::log10(std::min(peak, 128) / 128.0)));
 }
 
+QString ClockPanelText(const QDateTime& utc, const QLocale& locale)
+{
+    return locale.toString(utc, QStringLiteral("ddd d MMM - hh:mm:ss")) + QStringLiteral(" UTC");
+}
+
 void Terminal::RefreshStatus()
 {
     StatusModel& s = status;
@@ -57,7 +62,7 @@ void Terminal::RefreshStatus()
                   QString::fromLatin1(info.statusText);
 
     s.panels[2] = QStringLiteral("Font: ") + settings.FontName;
-    s.panels[3] = QLocale().toString(clock->NowUtc(), QStringLiteral("ddd d MMM - hh:mm:ss")) + QStringLiteral(" UTC");
+    s.panels[3] = ClockPanelText(clock->NowUtc(), QLocale());
     s.agcDown = settings.AGCEnabled;
     s.panels[4] = qso.OtherCall.isEmpty()
                       ? QStringLiteral("Not in QSO")

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QDateTime>
+#include <QLocale>
 #include <QString>
 
 #include <array>
@@ -34,5 +36,8 @@ struct StatusModel {
 // The input level meter's text for a peak deviation from 128 (0..128, -1
 // before any audio).
 QString InputLevelText(int peak);
+
+// The clock panel's text for a UTC time, in the locale's day and month names.
+QString ClockPanelText(const QDateTime& utc, const QLocale& locale);
 
 }  // namespace vestra

@@ -1,6 +1,7 @@
 #include "ui/window/StatusPanelWidths.h"
 
 #include "core/modes/ModeTable.h"
+#include "core/terminal/StatusModel.h"
 
 #include <QDateTime>
 #include <QFontMetrics>
@@ -38,9 +39,7 @@ QStringList ClockTexts(const QLocale& locale)
     QStringList texts;
     for (int month = 1; month <= 12; ++month)
         for (int day = 22; day <= 28; ++day)
-            texts << locale.toString(QDateTime(QDate(2026, month, day), QTime(23, 58, 58), Qt::UTC),
-                                     QStringLiteral("ddd d MMM - hh:mm:ss")) +
-                         QStringLiteral(" UTC");
+            texts << ClockPanelText(QDateTime(QDate(2026, month, day), QTime(23, 58, 58), Qt::UTC), locale);
     return texts;
 }
 
