@@ -41,15 +41,16 @@ bool SpectrumAnalyzer::Resize(int n)
 void SpectrumAnalyzer::ComputeSpectrum()
 {
     const int n = size;
+    const int mask = n - 1;  // n is a power of two
     for (int i = 0; i < n; ++i) {
-        const int k = (writePos + i) % n;
+        const int k = (writePos + i) & mask;
         const float w = 1 - cosine[i];
         work[2 * i] = w * inputRe[k];
         work[2 * i + 1] = w * inputIm[k];
     }
     fftwf_execute(plan);
     for (int i = 0; i < n; ++i) {
-        const int m = (n / 2 - i + n) % n;
+        const int m = (n / 2 - i) & mask;
         const float re = work[2 * m];
         const float im = work[2 * m + 1];
         magnitudes[i] = std::sqrt(re * re + im * im);

@@ -6,23 +6,24 @@ namespace vestra::fir_kernel {
 
 namespace {
 
-using Vec = float __attribute__((vector_size(VESTRA_FIR_LANES * 4), aligned(4)));
+using Vec = float __attribute__((vector_size(VESTRA_FIR_LANES * 4)));
 constexpr int Lanes = VESTRA_FIR_LANES;
 constexpr int Block = 4 * Lanes;  // outputs per pass: four accumulators per channel
 
-// The filter's lines are float arrays, aligned for a float only: a copy is
-// the unaligned load or store the compiler can trust (a cast to Vec would
-// promise the vector's own alignment).
+// The filter's lines are float arrays, aligned for a float only. This type
+// is the unaligned load or store the instruction sets provide (as their own
+// headers define it); a cast to Vec would promise the vector's alignment, and
+// a byte copy into a Vec made the compiler go through the stack.
+using UnalignedVec = float __attribute__((vector_size(VESTRA_FIR_LANES * 4), aligned(4), may_alias));
+
 inline Vec Load(const float* p)
 {
-    Vec v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
+    return *reinterpret_cast<const UnalignedVec*>(p);
 }
 
 inline void Store(float* p, Vec v)
 {
-    __builtin_memcpy(p, &v, sizeof v);
+    *reinterpret_cast<UnalignedVec*>(p) = v;
 }
 
 }  // namespace

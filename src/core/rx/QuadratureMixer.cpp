@@ -29,15 +29,19 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
     if (n <= 0) return;
     if (n > BlockSize) n = BlockSize;
     // Products in single precision, as the filter takes them.
-    Phasor oscillator(phase, phaseStep);
+    FillRotation(phase, phaseStep, n, cosines.data(), sines.data());
     for (int i = 0; i < n; ++i) {
         const auto v = static_cast<float>(x[i]);
-        sines[i] = static_cast<float>(oscillator.Sin()) * v;
-        cosines[i] = static_cast<float>(oscillator.Cos()) * v;
-        oscillator.Advance();
-        phase += phaseStep;
-        if (phase > PhaseWrap) phase -= PhaseWrap;
+        sines[i] *= v;
+        cosines[i] *= v;
     }
+    // The phase accumulator moves on as n single steps would move it.
+    float p = phase;
+    for (int i = 0; i < n; ++i) {
+        p += phaseStep;
+        if (p > PhaseWrap) p -= PhaseWrap;
+    }
+    phase = p;
     filter.FilterBlock(sines.data(), cosines.data(), n);
     const float* a = filter.BlockOutA();
     const float* b = filter.BlockOutB();

@@ -9,11 +9,14 @@ namespace vestra {
 // Float to int that holds at the ends of the range instead of overflowing:
 // a damaged filter or a very loud input makes a white or black pixel, never
 // undefined behaviour. NaN gives 0.
+// Written without branches, so that loops over it become vector code.
 inline int32_t SaturateToInt32(double v)
 {
-    if (std::isnan(v)) return 0;
-    if (v >= static_cast<double>(std::numeric_limits<int32_t>::max())) return std::numeric_limits<int32_t>::max();
-    if (v <= static_cast<double>(std::numeric_limits<int32_t>::min())) return std::numeric_limits<int32_t>::min();
+    constexpr auto High = static_cast<double>(std::numeric_limits<int32_t>::max());
+    constexpr auto Low = static_cast<double>(std::numeric_limits<int32_t>::min());
+    v = v == v ? v : 0;  // NaN
+    v = v > High ? High : v;
+    v = v < Low ? Low : v;
     return static_cast<int32_t>(v);
 }
 
