@@ -1,14 +1,18 @@
 #include "core/rx/FirKernel.h"
 
+#include <algorithm>
+
 namespace vestra {
 
 namespace fir_kernel {
-void ConvolveSse2(const float*, int, int, const float*, const float*, int, float*, float*);
-void ConvolveAvx2(const float*, int, int, const float*, const float*, int, float*, float*);
-void ConvolveAvx512(const float*, int, int, const float*, const float*, int, float*, float*);
+void ConvolveSse2(const float*, int, const float*, const float*, int, float*, float*);
+void ConvolveAvx2(const float*, int, const float*, const float*, int, float*, float*);
+void ConvolveAvx512(const float*, int, const float*, const float*, int, float*, float*);
 }  // namespace fir_kernel
 
 namespace {
+
+static_assert(ConvolveTable::Stride == 640, "FirKernelBody.h addresses the copies with this stride");
 
 constexpr ConvolveKernel Sse2{4, &fir_kernel::ConvolveSse2};
 constexpr ConvolveKernel Avx2{8, &fir_kernel::ConvolveAvx2};
@@ -32,18 +36,16 @@ bool HasAvx512()
 // after, starting r floats in: for outputs j0 .. j0 + 4 lanes - 1 the input
 // j0 + t meets c[t - k] at output j0 + k, which is entry s + k with
 // s = 4 lanes + taps - 1 - t of the padded reversed list.
-ConvolveTable::ConvolveTable(const float* c, int taps, int lanes) : taps(taps), lanes(lanes)
+ConvolveTable::ConvolveTable(const float* c, int taps, int lanes) : taps(std::clamp(taps, 0, Stride - 8 * lanes)), lanes(lanes)
 {
     const int block = 4 * lanes;
-    const int padded = 2 * block + taps;
-    stride = (padded + lanes - 1) / lanes * lanes;
-    storage.assign(static_cast<size_t>(lanes) * static_cast<size_t>(stride), 0.0f);
+    const int padded = 2 * block + this->taps;
+    storage.assign(static_cast<size_t>(lanes) * Stride, 0.0f);
     std::vector<float> reversed(static_cast<size_t>(padded + lanes), 0.0f);
-    for (int p = 0; p < taps; ++p) reversed[static_cast<size_t>(block + p)] = c[taps - 1 - p];
+    for (int p = 0; p < this->taps; ++p) reversed[static_cast<size_t>(block + p)] = c[this->taps - 1 - p];
     for (int r = 0; r < lanes; ++r)
-        for (int q = 0; q + r < padded && q < stride; ++q)
-            storage[static_cast<size_t>(r) * static_cast<size_t>(stride) + static_cast<size_t>(q)] =
-                reversed[static_cast<size_t>(q + r)];
+        for (int q = 0; q + r < padded; ++q)
+            storage[static_cast<size_t>(r) * Stride + static_cast<size_t>(q)] = reversed[static_cast<size_t>(q + r)];
 }
 
 const ConvolveKernel& Convolve()

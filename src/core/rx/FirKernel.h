@@ -38,11 +38,17 @@ struct VectorAllocator {
 // per instruction set, chosen once for the processor the program runs on.
 class ConvolveTable {
 public:
+    // Floats from one copy to the next: room for the longest filter (512
+    // taps) with a block of 64 outputs of zeros on either side. A constant,
+    // so the loop addresses the copies with fixed offsets (FirKernelBody.h
+    // repeats it).
+    static constexpr int Stride = 640;
+
     ConvolveTable() = default;
+    // taps <= Stride - 8 lanes.
     ConvolveTable(const float* c, int taps, int lanes);
     // Copy number r (0 <= r < lanes), aligned for a vector of `lanes` floats.
-    const float* Copy(int r) const { return storage.data() + static_cast<long>(r) * stride; }
-    int Stride() const { return stride; }
+    const float* Copy(int r) const { return storage.data() + static_cast<long>(r) * Stride; }
     int Taps() const { return taps; }
     int Lanes() const { return lanes; }
 
@@ -50,16 +56,14 @@ private:
     std::vector<float, VectorAllocator<float>> storage;
     int taps = 0;
     int lanes = 0;
-    int stride = 0;
 };
 
 struct ConvolveKernel {
     int lanes;  // floats per vector; a table must be made for this width
-    void (*loop)(const float* copies, int stride, int taps, const float* xa, const float* xb, int n, float* outA,
-                 float* outB);
+    void (*loop)(const float* copies, int taps, const float* xa, const float* xb, int n, float* outA, float* outB);
     void Run(const ConvolveTable& table, const float* xa, const float* xb, int n, float* outA, float* outB) const
     {
-        loop(table.Copy(0), table.Stride(), table.Taps(), xa, xb, n, outA, outB);
+        loop(table.Copy(0), table.Taps(), xa, xb, n, outA, outB);
     }
 };
 
