@@ -9,6 +9,7 @@
 // channel; a mixer needs 5,512.5 per second of audio.
 
 #include "core/rx/ComplexFir.h"
+#include "core/rx/FirKernel.h"
 
 #include <QTemporaryDir>
 
@@ -176,6 +177,33 @@ void OverlapSave(benchmark::State& state)
     }
     Finish(state, block);
 }
+
+// Each filter loop the processor can run (4, 8 or 16 lanes), in capture-
+// sized blocks: what the choice of loop is worth.
+void Loop(benchmark::State& state)
+{
+    const int lanes = static_cast<int>(state.range(0));
+    const int taps = static_cast<int>(state.range(1));
+    constexpr int Block = 384;
+    const vestra::ConvolveKernel* chosen = nullptr;
+    const std::vector<vestra::ConvolveKernel> kernels = vestra::UsableConvolveKernels();
+    for (const vestra::ConvolveKernel& k : kernels)
+        if (k.lanes == lanes) chosen = &k;
+    if (!chosen) {
+        state.SkipWithError("this processor has no loop of that width");
+        return;
+    }
+    const vestra::ConvolveTable table(Coefficients(taps).data(), taps, lanes);
+    const Inputs in(taps + Block + vestra::ConvolvePadding);
+    std::vector<float> outA(Block + vestra::ConvolvePadding), outB(outA.size());
+    for (auto _ : state) {
+        chosen->Run(table, in.a.data(), in.b.data(), Block, outA.data(), outB.data());
+        benchmark::DoNotOptimize(outA.data());
+    }
+    Finish(state, Block);
+}
+
+BENCHMARK(Loop)->ArgNames({"lanes", "taps"})->ArgsProduct({{4, 8, 16}, {37, 211}})->Unit(benchmark::kMicrosecond);
 
 // The shipped filters' lengths (21 to 211 taps) and the longest the
 // filter files allow, in capture-sized blocks (384 inputs) and the largest.

@@ -52,8 +52,11 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
         cosineOuts[i] = c;
         // Squares in double: a strong signal on the PSK inputs (scaled by
         // 255) would overflow a 32-bit sum, two saturated outputs a 64-bit one.
+        // The root of a sum of squares is never NaN or negative: only the
+        // top of the range needs holding.
         const double power = double(s) * s + double(c) * c;
-        magnitudes[i] = SaturateToInt32(8.0 * std::sqrt(power));
+        const double m = 8.0 * std::sqrt(power);
+        magnitudes[i] = static_cast<int32_t>(m < 2147483647.0 ? m : 2147483647.0);
     }
     sineOut = sineOuts[n - 1];
     cosineOut = cosineOuts[n - 1];

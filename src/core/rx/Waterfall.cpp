@@ -56,7 +56,8 @@ void WaterfallPicture::AddColumn(const QRgb* column)
     const int previousEdge = (start + W - 1) % W;
     uchar* bits = ring.bits();
     const qsizetype stride = ring.bytesPerLine();
-    for (int y = 0; y < ring.height(); ++y) {
+    const int H = ring.height();
+    for (int y = 0; y < H; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         line[previousEdge] = line[start] = column[y];
     }
