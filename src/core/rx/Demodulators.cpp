@@ -1,6 +1,7 @@
 #include "core/rx/Demodulators.h"
 
 #include "core/rx/Saturate.h"
+#include "core/rx/UpperVectorState.h"
 #include "core/terminal/Terminal.h"
 
 #include <algorithm>
@@ -210,6 +211,7 @@ void RunMsDuplo(Terminal& t, const uint8_t* samples, int len)
     for (int start = 0; start < len; start += Piece) {
         const int end = std::min(len, start + Piece);
         Phasor oscillator(rx.MsDuploPhase, OscillatorStep);
+        ClearUpperVectorState();
         for (int i = start; i < end; ++i) {
             const auto x = static_cast<float>(samples[i] - 128);
             const float sn = static_cast<float>(oscillator.Sin()) * x;

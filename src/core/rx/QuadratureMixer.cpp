@@ -1,6 +1,7 @@
 #include "core/rx/QuadratureMixer.h"
 
 #include "core/rx/Saturate.h"
+#include "core/rx/UpperVectorState.h"
 
 #include <cmath>
 #include <numbers>
@@ -30,6 +31,7 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
     if (n > BlockSize) n = BlockSize;
     // Products in single precision, as the filter takes them.
     FillRotation(phase, phaseStep, n, cosines.data(), sines.data());
+    ClearUpperVectorState();
     for (int i = 0; i < n; ++i) {
         const auto v = static_cast<float>(x[i]);
         sines[i] *= v;

@@ -2,6 +2,7 @@
 
 #include "core/rx/Palette.h"
 #include "core/rx/Analyzer.h"
+#include "core/rx/UpperVectorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -96,6 +97,7 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, i
     const bool log = analyzer.logScale;
     for (int i = 0; i < n; ++i)
         analyzer.scaled[i] = log ? std::log(analyzer.magnitudes[first + i] + 1) : analyzer.magnitudes[first + i];
+    ClearUpperVectorState();
     const float e = log ? 27.0f : 0.1f;
     const uint32_t tint = analyzer.overload ? (log ? 0x010100u : 0x000001u) : 0x010101u;
     analyzer.overload = false;

@@ -2,6 +2,7 @@
 
 #include "core/modes/Hell80.h"
 #include "core/rx/Phasor.h"
+#include "core/rx/UpperVectorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -55,6 +56,7 @@ public:
         if (step != currentStep) UseStep(step);
         if (++count >= RestartInterval) {
             rotor.Restart(static_cast<double>(phase));
+            ClearUpperVectorState();
             count = 0;
         } else {
             rotor.Advance();
@@ -74,6 +76,7 @@ private:
             steps[i] = step;
             cosines[i] = std::cos(step);
             sines[i] = std::sin(step);
+            ClearUpperVectorState();
         }
         rotor.SetStep(cosines[i], sines[i]);
     }
@@ -132,6 +135,7 @@ public:
                 re[t / 2][t % 2] = std::cos(static_cast<double>(phase[t / 4][t % 4]));
                 im[t / 2][t % 2] = std::sin(static_cast<double>(phase[t / 4][t % 4]));
             }
+            ClearUpperVectorState();
             count = 0;
             return;
         }
