@@ -49,8 +49,10 @@ int TransformLength(int n)
 class OverlapSaveFilter {
 public:
     OverlapSaveFilter(const std::vector<float>& c, int block)
-        : taps(static_cast<int>(c.size())), length(TransformLength(taps - 1 + block)),
-          line(static_cast<size_t>(length)), spectrum(static_cast<size_t>(length)),
+        : taps(static_cast<int>(c.size())),
+          length(TransformLength(taps - 1 + block)),
+          line(static_cast<size_t>(length)),
+          spectrum(static_cast<size_t>(length)),
           work(reinterpret_cast<std::complex<float>*>(fftwf_alloc_complex(static_cast<size_t>(length))))
     {
         auto* data = reinterpret_cast<fftwf_complex*>(work);

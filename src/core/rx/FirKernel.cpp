@@ -32,11 +32,12 @@ bool HasAvx512()
 
 }  // namespace
 
-// Copy r holds the reversed coefficients with 4 lanes of zeros before and
-// after, starting r floats in: for outputs j0 .. j0 + 4 lanes - 1 the input
+// Copy r holds the reversed coefficients with a block (four vectors) of
+// zeros before and after, starting r floats in: for outputs j0 .. j0 + 4 lanes - 1 the input
 // j0 + t meets c[t - k] at output j0 + k, which is entry s + k with
 // s = 4 lanes + taps - 1 - t of the padded reversed list.
-ConvolveTable::ConvolveTable(const float* c, int taps, int lanes) : taps(std::clamp(taps, 0, Stride - 8 * lanes)), lanes(lanes)
+ConvolveTable::ConvolveTable(const float* c, int taps, int lanes)
+    : taps(std::clamp(taps, 0, Stride - 8 * lanes)), lanes(lanes)
 {
     const int block = 4 * lanes;
     const int padded = 2 * block + this->taps;
