@@ -15,6 +15,18 @@ namespace {
 constexpr int CaptureRate = 11025;
 constexpr size_t FramesPerRead = 4096;
 
+// x * 128 + 128 rounded half away from zero and held to 0..255 (NaN gives
+// 0), without a call per sample: held first, the value is never negative,
+// and its part after the point is exact.
+uint8_t ToCaptureByte(float x)
+{
+    float v = x * 128.0f + 128.0f;
+    v = v > 0 ? v : 0;
+    v = v < 255 ? v : 255;
+    const auto whole = static_cast<int>(v);
+    return static_cast<uint8_t>(whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0));
+}
+
 }  // namespace
 
 CaptureInput::~CaptureInput()
@@ -80,8 +92,7 @@ std::optional<QString> CaptureInput::Next(std::vector<uint8_t>& block)
             flushed = true;
         }
         block.resize(count);
-        for (size_t i = 0; i < count; ++i)
-            block[i] = static_cast<uint8_t>(std::clamp(std::lround((*samples)[i] * 128.0f + 128.0f), 0L, 255L));
+        for (size_t i = 0; i < count; ++i) block[i] = ToCaptureByte((*samples)[i]);
     }
     return std::nullopt;
 }

@@ -41,19 +41,26 @@ bool SpectrumAnalyzer::Resize(int n)
 void SpectrumAnalyzer::ComputeSpectrum()
 {
     const int n = size;
-    for (int i = 0; i < n; ++i) {
-        const int k = (writePos + i) % n;
+    // The ring from writePos on is the oldest input: two straight runs, so
+    // that the loops are vector code.
+    const int older = n - writePos;
+    auto window = [this](int i, int k) {
         const float w = 1 - cosine[i];
         work[2 * i] = w * inputRe[k];
         work[2 * i + 1] = w * inputIm[k];
-    }
+    };
+    for (int i = 0; i < older; ++i) window(i, writePos + i);
+    for (int i = older; i < n; ++i) window(i, i - older);
     fftwf_execute(plan);
-    for (int i = 0; i < n; ++i) {
-        const int m = (n / 2 - i + n) % n;
+    // Entry i is bin n/2 - i, taken modulo n.
+    auto magnitude = [this](int i, int m) {
         const float re = work[2 * m];
         const float im = work[2 * m + 1];
         magnitudes[i] = std::sqrt(re * re + im * im);
-    }
+    };
+    const int half = n / 2;
+    for (int i = 0; i <= half; ++i) magnitude(i, half - i);
+    for (int i = half + 1; i < n; ++i) magnitude(i, half - i + n);
 }
 
 }  // namespace vestra

@@ -108,7 +108,13 @@ void ComplexFir::FilterBlock(const float* a, const float* b, int n)
     std::copy_n(lineB.data() + position + 1, N - 1, xb);
     std::copy_n(a, n, xa + N - 1);
     std::copy_n(b, n, xb + N - 1);
-    Convolve()(coefficients.data(), N, xa, xb, n, blockOutA.data(), blockOutB.data());
+    // The loop reads up to a block of outputs past the inputs; those reads
+    // meet zero coefficients and must hold numbers.
+    std::fill_n(xa + N - 1 + n, ConvolvePadding, 0.0f);
+    std::fill_n(xb + N - 1 + n, ConvolvePadding, 0.0f);
+    const ConvolveKernel& kernel = Convolve();
+    if (table.Taps() != N || table.Lanes() != kernel.lanes) table = ConvolveTable(coefficients.data(), N, kernel.lanes);
+    kernel.Run(table, xa, xb, n, blockOutA.data(), blockOutB.data());
 
     // Leave the line as n Filter steps would have: the latest N inputs from
     // position 0 on, and again from N on.
@@ -163,6 +169,7 @@ ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
     std::fill_n(lineA.begin(), n, 0.0f);
     std::fill_n(lineB.begin(), n, 0.0f);
     coefficients = read;
+    table = ConvolveTable();
     return LoadResult::Loaded;
 }
 

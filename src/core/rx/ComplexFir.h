@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rx/FirKernel.h"
+
 #include <QString>
 
 #include <array>
@@ -46,6 +48,7 @@ private:
     float outA = 0;
     float outB = 0;
     alignas(32) std::array<float, LineSize> coefficients{};
+    ConvolveTable table;  // the coefficients laid out for FilterBlock
     alignas(32) std::array<float, LineSize> lineA{};
     alignas(32) std::array<float, LineSize> lineB{};
     // FilterBlock: the latest taps - 1 inputs and the new ones, in order,

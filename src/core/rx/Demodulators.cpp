@@ -3,6 +3,7 @@
 #include "core/modes/OperatingModes.h"
 #include "core/rx/Receiver.h"
 #include "core/rx/Saturate.h"
+#include "core/rx/UpperVectorState.h"
 #include "core/settings/Settings.h"
 
 #include <algorithm>
@@ -47,30 +48,53 @@ void ForEachMixed(QuadratureMixer& mixer, const int32_t* in, int n, int scale, E
     }
 }
 
-// True once a pixel period P (hundredths of a half-rate sample) has passed;
-// the phase then moves on by one period. Kept below one period: a period
-// under one sample (MS-Duplo on the big display) still emits one pixel per
-// sample without the phase growing, and a switch from a slow timing does
-// not paint a burst.
-bool PixelDue(ReceiveChain& rx, int period)
-{
-    if (rx.PixelPhase < period) return false;
-    rx.PixelPhase = std::min(rx.PixelPhase - period, period - 1);
-    return true;
-}
-
-// The pixel clock of the single-channel modes: paints the pixel of the
-// samples gathered so far once a period has passed.
-template <typename Paint>
-void ClockPixel(ReceiveChain& rx, int period, int contribution, Paint paint)
-{
-    if (PixelDue(rx, period)) {
-        paint(rx.PixelSum);
-        rx.PixelSum = 0;
+// The pixel timing shared by the modes (ReceiveChain::PixelPhase and
+// PixelSum), held in locals for one block and stored back at its end: kept
+// in the chain, they would be reread after every mixer output stored (both
+// are 32-bit integers, so the compiler cannot tell them apart).
+class PixelClock {
+public:
+    explicit PixelClock(ReceiveChain& rx) : rx(rx), phase(rx.PixelPhase), sum(rx.PixelSum) {}
+    ~PixelClock()
+    {
+        rx.PixelPhase = phase;
+        rx.PixelSum = sum;
     }
-    rx.PixelSum = SaturatingAdd(rx.PixelSum, contribution);
-    rx.PixelPhase += 100;
-}
+    PixelClock(const PixelClock&) = delete;
+    PixelClock& operator=(const PixelClock&) = delete;
+
+    // True once a pixel period P (hundredths of a half-rate sample) has
+    // passed; the phase then moves on by one period. Kept below one period:
+    // a period under one sample (MS-Duplo on the big display) still emits one
+    // pixel per sample without the phase growing, and a switch from a slow
+    // timing does not paint a burst.
+    bool Due(int period)
+    {
+        if (phase < period) return false;
+        phase = std::min(phase - period, period - 1);
+        return true;
+    }
+    // One sample later.
+    void Advance() { phase += 100; }
+
+    // The pixel clock of the single-channel modes: paints the pixel of the
+    // samples gathered so far once a period has passed.
+    template <typename Paint>
+    void Clock(int period, int contribution, Paint paint)
+    {
+        if (Due(period)) {
+            paint(sum);
+            sum = 0;
+        }
+        sum = SaturatingAdd(sum, contribution);
+        Advance();
+    }
+
+private:
+    ReceiveChain& rx;
+    int32_t phase;
+    int32_t sum;
+};
 
 // Pixel of the decision modes: the mean decision over the period, per sample.
 auto MeanDecisionPainter(Receiver& t, int period)
@@ -96,14 +120,15 @@ void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     auto paint = [&t, divisor](int32_t sum) { t.PaintPixel(SaturateToInt32(int64_t{sum} / divisor * 2.0)); };
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
+    PixelClock clock(rx);
     if (!fromCapture) {
-        for (int i = 0; i < n; ++i) ClockPixel(rx, period, std::abs(2 * in[i]), paint);
+        for (int i = 0; i < n; ++i) clock.Clock(period, std::abs(2 * in[i]), paint);
         return;
     }
     const bool afc = t.Setup().AFC;
     QuadratureMixer& mixer = rx.FeldMixer;
     ForEachMixed(mixer, in, n, 1, [&](int i, int32_t x) {
-        ClockPixel(rx, period, std::abs(mixer.Magnitudes()[i]), paint);
+        clock.Clock(period, std::abs(mixer.Magnitudes()[i]), paint);
         if (afc) FollowSignal(t, mixer, i, x);
     });
 }
@@ -117,6 +142,7 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
     const bool afc = fromCapture && t.Setup().AFC;
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
+    PixelClock clock(rx);
     ForEachMixed(mixer, in, n, 255, [&](int i, int32_t x) {
         if (afc) FollowSignal(t, mixer, i, x);
         const int32_t sine = mixer.SineOuts()[i];
@@ -126,7 +152,7 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
         // positive while the phase holds.
         const double d = static_cast<double>(sine) * delay.OutA() + static_cast<double>(cosine) * delay.OutB();
         const int32_t decision = d >= 2 ? 255 : 0;
-        ClockPixel(rx, period, smoother.Process(decision), paint);
+        clock.Clock(period, smoother.Process(decision), paint);
     });
 }
 
@@ -137,6 +163,8 @@ void RunDuplo(Receiver& t, const uint8_t* samples, int len)
     const int q = period / 2 / 100;
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, false, in);
+    PixelClock clock(rx);
+    int32_t low = rx.DuploSumLow, high = rx.DuploSumHigh;
     for (int start = 0; start < n; start += QuadratureMixer::BlockSize) {
         const int m = std::min(QuadratureMixer::BlockSize, n - start);
         rx.DuploLowMixer.ProcessBlock(in + start, m);
@@ -144,15 +172,17 @@ void RunDuplo(Receiver& t, const uint8_t* samples, int len)
         for (int i = 0; i < m; ++i) {
             const int32_t l = std::abs(rx.DuploLowMixer.Magnitudes()[i]);
             const int32_t h = std::abs(rx.DuploHighMixer.Magnitudes()[i]);
-            if (PixelDue(rx, period)) {
-                t.PaintPixelPair(rx.DuploSumLow / q, rx.DuploSumHigh / q);
-                rx.DuploSumLow = rx.DuploSumHigh = 0;
+            if (clock.Due(period)) {
+                t.PaintPixelPair(low / q, high / q);
+                low = high = 0;
             }
-            rx.DuploSumLow = SaturatingAdd(rx.DuploSumLow, l);
-            rx.DuploSumHigh = SaturatingAdd(rx.DuploSumHigh, h);
-            rx.PixelPhase += 100;
+            low = SaturatingAdd(low, l);
+            high = SaturatingAdd(high, h);
+            clock.Advance();
         }
     }
+    rx.DuploSumLow = low;
+    rx.DuploSumHigh = high;
 }
 
 void RunCmt(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
@@ -179,9 +209,11 @@ void RunMsDuplo(Receiver& t, const uint8_t* samples, int len)
     ReceiveChain& rx = t.chain;
     const int period = t.Setup().BigDisplay ? 50 : 100;
     const auto paint = MeanDecisionPainter(t, period);
+    PixelClock clock(rx);
     for (int start = 0; start < len; start += Piece) {
         const int end = std::min(len, start + Piece);
         Phasor oscillator(rx.MsDuploPhase, OscillatorStep);
+        ClearUpperVectorState();
         for (int i = start; i < end; ++i) {
             const auto x = static_cast<float>(samples[i] - 128);
             const float sn = static_cast<float>(oscillator.Sin()) * x;
@@ -191,7 +223,7 @@ void RunMsDuplo(Receiver& t, const uint8_t* samples, int len)
             if (rx.MsDuploPhase > QuadratureMixer::PhaseWrap) rx.MsDuploPhase -= QuadratureMixer::PhaseWrap;
             rx.MsDuploDelay.Delay(sn, cs);
             const int32_t d = static_cast<int32_t>(sn * rx.MsDuploDelay.OutA() + cs * rx.MsDuploDelay.OutB());
-            ClockPixel(rx, period, d >= 1 ? 0 : 255, paint);
+            clock.Clock(period, d >= 1 ? 0 : 255, paint);
         }
     }
 }
@@ -217,13 +249,14 @@ void RunHell80(Receiver& t, const uint8_t* samples, int len)
     ComplexFir& delay = rx.Hell80Delay;
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
+    PixelClock clock(rx);
     ForEachMixed(mixer, in, n, 1, [&](int i, int32_t) {
         const int32_t sine = mixer.SineOuts()[i];
         const int32_t cosine = mixer.CosineOuts()[i];
         delay.Delay(static_cast<float>(sine), static_cast<float>(cosine));
         // Positive while the baseband turns forward: the tone below the mixer.
         const double d = static_cast<double>(sine) * delay.OutB() - static_cast<double>(cosine) * delay.OutA();
-        ClockPixel(rx, Period, d >= 2 ? 255 : 0, paint);
+        clock.Clock(Period, d >= 2 ? 255 : 0, paint);
     });
 }
 

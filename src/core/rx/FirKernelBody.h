@@ -6,45 +6,81 @@ namespace vestra::fir_kernel {
 
 namespace {
 
-using Vec = float __attribute__((vector_size(VESTRA_FIR_LANES * 4), aligned(4)));
+using Vec = float __attribute__((vector_size(VESTRA_FIR_LANES * 4)));
 constexpr int Lanes = VESTRA_FIR_LANES;
 constexpr int Block = 4 * Lanes;  // outputs per pass: four accumulators per channel
 
-// The filter's lines are float arrays, aligned for a float only: a copy is
-// the unaligned load or store the compiler can trust (a cast to Vec would
-// promise the vector's own alignment).
-inline Vec Load(const float* p)
-{
-    Vec v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
-}
+// The outputs are float arrays, aligned for a float only. This type is
+// the unaligned store the instruction sets provide (as their own
+// headers define it); a cast to Vec would promise the vector's alignment, and
+// a byte copy from a Vec made the compiler go through the stack.
+using UnalignedVec = float __attribute__((vector_size(VESTRA_FIR_LANES * 4), aligned(4), may_alias));
 
 inline void Store(float* p, Vec v)
 {
-    __builtin_memcpy(p, &v, sizeof v);
+    *reinterpret_cast<UnalignedVec*>(p) = v;
+}
+
+// `copies`: the ConvolveTable for Lanes (see FirKernel.h), whose copies lie
+// TableStride floats apart.
+constexpr int TableStride = 640;
+
+// Outputs j .. j + Block - 1 take input j + t against the coefficients at
+// entry s = Block + taps - 1 - t of the padded reversed list: copy r = s mod
+// Lanes, from s - r on. As t steps on, s steps back: r runs down through the
+// copies and s - r drops by Lanes each time r passes 0. After the first
+// r0 + 1 inputs (r0 the residue at t = 0) the inputs go in whole runs of
+// Lanes, r from Lanes - 1 down to 0, at fixed offsets.
+template <int R>
+inline void Step(const float* group, float ka, float kb, Vec& a0, Vec& a1, Vec& a2, Vec& a3, Vec& b0, Vec& b1, Vec& b2,
+                 Vec& b3)
+{
+    const Vec* c = reinterpret_cast<const Vec*>(group + R * TableStride);
+    a0 += ka * c[0];
+    a1 += ka * c[1];
+    a2 += ka * c[2];
+    a3 += ka * c[3];
+    b0 += kb * c[0];
+    b1 += kb * c[1];
+    b2 += kb * c[2];
+    b3 += kb * c[3];
+}
+
+// Inputs Lanes - 1 - R .. Lanes - 1 of a run, residues R down to 0.
+template <int R>
+inline void Steps(const float* group, const float* pa, const float* pb, Vec& a0, Vec& a1, Vec& a2, Vec& a3, Vec& b0,
+                  Vec& b1, Vec& b2, Vec& b3)
+{
+    Step<R>(group, pa[Lanes - 1 - R], pb[Lanes - 1 - R], a0, a1, a2, a3, b0, b1, b2, b3);
+    if constexpr (R > 0) Steps<R - 1>(group, pa, pb, a0, a1, a2, a3, b0, b1, b2, b3);
 }
 
 }  // namespace
 
-void VESTRA_FIR_NAME(const float* c, int taps, const float* xa, const float* xb, int n, float* outA, float* outB)
+void VESTRA_FIR_NAME(const float* copies, int taps, const float* xa, const float* xb, int n, float* outA, float* outB)
 {
+    const int first = Block + taps - 1;  // s at t = 0
+    const int r0 = first & (Lanes - 1);
     for (int j = 0; j < n; j += Block) {
         Vec a0 = {}, a1 = {}, a2 = {}, a3 = {};
         Vec b0 = {}, b1 = {}, b2 = {}, b3 = {};
         const float* pa = xa + j;
         const float* pb = xb + j;
-        for (int i = 0; i < taps; ++i) {
-            const float k = c[i];
-            a0 += k * Load(pa + i);
-            a1 += k * Load(pa + i + Lanes);
-            a2 += k * Load(pa + i + 2 * Lanes);
-            a3 += k * Load(pa + i + 3 * Lanes);
-            b0 += k * Load(pb + i);
-            b1 += k * Load(pb + i + Lanes);
-            b2 += k * Load(pb + i + 2 * Lanes);
-            b3 += k * Load(pb + i + 3 * Lanes);
+        int t = 0;
+        for (; t <= r0; ++t) {
+            const Vec* c = reinterpret_cast<const Vec*>(copies + (r0 - t) * TableStride + (first - r0));
+            a0 += pa[t] * c[0];
+            a1 += pa[t] * c[1];
+            a2 += pa[t] * c[2];
+            a3 += pa[t] * c[3];
+            b0 += pb[t] * c[0];
+            b1 += pb[t] * c[1];
+            b2 += pb[t] * c[2];
+            b3 += pb[t] * c[3];
         }
+        // Runs of Lanes inputs: s from first - t down, s - r = first - t - (Lanes - 1).
+        for (; t < taps + Block - 1; t += Lanes)
+            Steps<Lanes - 1>(copies + (first - t - (Lanes - 1)), pa + t, pb + t, a0, a1, a2, a3, b0, b1, b2, b3);
         Store(outA + j, a0);
         Store(outA + j + Lanes, a1);
         Store(outA + j + 2 * Lanes, a2);

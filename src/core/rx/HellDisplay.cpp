@@ -38,9 +38,9 @@ PictureChanges HellDisplay::TakeChanges()
     return taken;
 }
 
-void HellDisplay::Painted(const Canvas& canvas)
+void HellDisplay::Painted(int firstX, int lastX)
 {
-    if (canvas.lastX >= canvas.firstX) changes.Painted(canvas.firstX, canvas.lastX);
+    if (lastX >= firstX) changes.Painted(firstX, lastX);
     pictureStale = true;
 }
 
@@ -56,22 +56,18 @@ HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWr
     const int e = big ? 2 * lineWrapping : lineWrapping;
     const int width = big ? 2 : 1;
 
-    for (int i = 0; i < width; ++i) {
-        canvas.Set(x + i, H - d - 1, Separator);
-        canvas.Set(x + i, H - d + r, c);
-        canvas.Set(x + width + i, H - k + r, c);
-    }
+    canvas.Run(x, H - d - 1, width, Separator);
+    canvas.Run(x, H - d + r, width, c);
+    canvas.Run(x + width, H - k + r, width, c);
     if (x < e) {
         // The start of a line continues the end of the line above.
         const int xc = W - e + x + (big ? 3 : 2);
-        for (int i = 0; i < width; ++i) {
-            canvas.Set(xc + i, H - 2 * d - 2, Separator);
-            canvas.Set(xc + i, H - 2 * d - 1 + r, c);
-            canvas.Set(xc + width + i, H - d - k - 1 + r, c);
-        }
+        canvas.Run(xc, H - 2 * d - 2, width, Separator);
+        canvas.Run(xc, H - 2 * d - 1 + r, width, c);
+        canvas.Run(xc + width, H - d - k - 1 + r, width, c);
     }
 
-    Painted(canvas);
+    Painted(canvas.firstX, canvas.lastX);
     Step step;
     if (--RowIndex >= 0) return step;
     step.columnComplete = true;
@@ -102,7 +98,7 @@ HellDisplay::Step HellDisplay::PaintPixelPair(QRgb low, QRgb high, bool big)
         canvas.Set(x + 3 * width + i, H - k + r, high);
     }
 
-    Painted(canvas);
+    Painted(canvas.firstX, canvas.lastX);
     Step step;
     if (--RowIndex >= 0) return step;
     step.columnComplete = true;
@@ -125,7 +121,7 @@ HellDisplay::Step HellDisplay::PaintCmtColumn(const float* m)
         canvas.Set(ColumnX, H - j, 0xFF000000 | (0xFFFFFF - static_cast<QRgb>(v) * 0x010101));
     }
     canvas.Set(ColumnX, H - 30, Separator);
-    Painted(canvas);
+    Painted(canvas.firstX, canvas.lastX);
 
     Step step;
     step.columnComplete = true;

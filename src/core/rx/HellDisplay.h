@@ -70,12 +70,29 @@ private:
             if (x < firstX) firstX = x;
             if (x > lastX) lastX = x;
         }
+        // `count` (1 or 2: a normal or a big pixel) pixels from (x, y) to
+        // the right, as that many Set calls.
+        void Run(int x, int y, int count, QRgb c) const
+        {
+            if (y < 0 || y >= height) return;
+            const int from = x < 0 ? 0 : x;
+            const int to = x + count > width ? width : x + count;
+            if (from >= to) return;
+            const int row = y + top >= height ? y + top - height : y + top;
+            QRgb* line = reinterpret_cast<QRgb*>(bits + row * stride);
+            line[from] = c;
+            if (to - from > 1) line[from + 1] = c;
+            if (from < firstX) firstX = from;
+            if (to - 1 > lastX) lastX = to - 1;
+        }
     };
     Canvas Paint()
     {
         return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight, top, ImageWidth, -1};
     }
-    void Painted(const Canvas& canvas);
+    // Takes the painted columns as values: a canvas whose address escaped
+    // would be reread after every pixel stored.
+    void Painted(int firstX, int lastX);
     QImage image;  // the ring: visible row y is ring row (y + top) mod height
     int top = 0;
     PictureChanges changes;

@@ -1,6 +1,7 @@
 #include "core/rx/QuadratureMixer.h"
 
 #include "core/rx/Saturate.h"
+#include "core/rx/UpperVectorState.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,15 +30,20 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
     if (n <= 0) return;
     if (n > BlockSize) n = BlockSize;
     // Products in single precision, as the filter takes them.
-    Phasor oscillator(phase, phaseStep);
+    FillRotation(phase, phaseStep, n, cosines.data(), sines.data());
+    ClearUpperVectorState();
     for (int i = 0; i < n; ++i) {
         const auto v = static_cast<float>(x[i]);
-        sines[i] = static_cast<float>(oscillator.Sin()) * v;
-        cosines[i] = static_cast<float>(oscillator.Cos()) * v;
-        oscillator.Advance();
-        phase += phaseStep;
-        if (phase > PhaseWrap) phase -= PhaseWrap;
+        sines[i] *= v;
+        cosines[i] *= v;
     }
+    // The phase accumulator moves on as n single steps would move it.
+    float p = phase;
+    for (int i = 0; i < n; ++i) {
+        p += phaseStep;
+        if (p > PhaseWrap) p -= PhaseWrap;
+    }
+    phase = p;
     filter.FilterBlock(sines.data(), cosines.data(), n);
     const float* a = filter.BlockOutA();
     const float* b = filter.BlockOutB();
@@ -48,8 +54,11 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
         cosineOuts[i] = c;
         // Squares in double: a strong signal on the PSK inputs (scaled by
         // 255) would overflow a 32-bit sum, two saturated outputs a 64-bit one.
+        // The root of a sum of squares is never NaN or negative: only the
+        // top of the range needs holding.
         const double power = double(s) * s + double(c) * c;
-        magnitudes[i] = SaturateToInt32(8.0 * std::sqrt(power));
+        const double m = 8.0 * std::sqrt(power);
+        magnitudes[i] = static_cast<int32_t>(m < 2147483647.0 ? m : 2147483647.0);
     }
     sineOut = sineOuts[n - 1];
     cosineOut = cosineOuts[n - 1];

@@ -2,6 +2,7 @@
 
 #include "core/rx/Palette.h"
 #include "core/rx/Analyzer.h"
+#include "core/rx/UpperVectorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,8 @@ void WaterfallPicture::AddColumn(const QRgb* column)
     const int previousEdge = (start + W - 1) % W;
     uchar* bits = ring.bits();
     const qsizetype stride = ring.bytesPerLine();
-    for (int y = 0; y < ring.height(); ++y) {
+    const int H = ring.height();
+    for (int y = 0; y < H; ++y) {
         auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
         line[previousEdge] = line[start] = column[y];
     }
@@ -95,20 +97,35 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, i
     const bool log = analyzer.logScale;
     for (int i = 0; i < n; ++i)
         analyzer.scaled[i] = log ? std::log(analyzer.magnitudes[first + i] + 1) : analyzer.magnitudes[first + i];
+    ClearUpperVectorState();
     const float e = log ? 27.0f : 0.1f;
     const uint32_t tint = analyzer.overload ? (log ? 0x010100u : 0x000001u) : 0x010101u;
     analyzer.overload = false;
 
     const float* s = analyzer.scaled.data();
+    // Row r shows bin n r / H smoothed with the bins of rows r - 1 and r + 1;
+    // the quotient is stepped along instead of divided out per row.
+    const int wholeStep = n / H;
+    const int restStep = n % H;
+    int b = 0;     // n row / H
+    int rest = 0;  // n row % H
+    int a = 0;
     for (int row = 0; row < H; ++row) {
-        const int a = std::max(n * (row - 1) / H, 0);
-        const int b = n * row / H;
-        const int c = std::min(n * (row + 1) / H, n - 1);
+        int c = b + wholeStep;
+        if (rest + restStep >= H) ++c;
+        c = std::min(c, n - 1);
         const float level = e * 0.25f * s[a] + e * s[b] + e * 0.25f * s[c];
         int v = static_cast<int>(std::min(level, 1e6f));
         v = std::min(v * 2 / 3, 255);
         const uint32_t l = static_cast<uint32_t>(255 - v) * tint;
         column[static_cast<size_t>(H - row - 1)] = ToRgb(log ? 0xFFFFFF - l : l);
+        a = b;
+        b += wholeStep;
+        rest += restStep;
+        if (rest >= H) {
+            rest -= H;
+            ++b;
+        }
     }
 
     // Centred in the rows of one bin: half of the whole rows per bin, a

@@ -2,6 +2,7 @@
 
 #include "core/modes/Hell80.h"
 #include "core/rx/Phasor.h"
+#include "core/rx/UpperVectorState.h"
 
 #include <algorithm>
 #include <cmath>
@@ -40,16 +41,22 @@ inline float Advance(float phase, double step)
 // The sine of a float phase accumulator that Advance moves on each sample,
 // from a rotating phasor instead of a sine per sample. The phasor restarts
 // from the accumulator every RestartInterval samples; a new step (FM) only
-// changes its rotation, looked up among the last few steps.
+// changes its rotation, looked up among the last few steps. The accumulator
+// is a copy, handed back by Phase() at the end: a reference into the Tracer
+// would be reloaded after every sample written through a byte pointer.
+constexpr int RestartInterval = 512;
+
 class ToneOscillator {
 public:
-    explicit ToneOscillator(float& phase) : phase(phase) {}
+    explicit ToneOscillator(float phase) : phase(phase) {}
+    float Phase() const { return phase; }
     double Next(double step)
     {
         phase = Advance(phase, step);
         if (step != currentStep) UseStep(step);
         if (++count >= RestartInterval) {
             rotor.Restart(static_cast<double>(phase));
+            ClearUpperVectorState();
             count = 0;
         } else {
             rotor.Advance();
@@ -58,7 +65,6 @@ public:
     }
 
 private:
-    static constexpr int RestartInterval = 512;
     static constexpr int Remembered = 8;
     void UseStep(double step)
     {
@@ -70,11 +76,12 @@ private:
             steps[i] = step;
             cosines[i] = std::cos(step);
             sines[i] = std::sin(step);
+            ClearUpperVectorState();
         }
         rotor.SetStep(cosines[i], sines[i]);
     }
 
-    float& phase;
+    float phase;
     Phasor rotor{0, 0};
     int count = RestartInterval - 1;  // the first sample starts the phasor
     double currentStep = -1;
@@ -83,6 +90,77 @@ private:
     double sines[Remembered] = {};
     int known = 0;
     int next = 0;
+};
+
+// The C/MT tones as ToneOscillators with fixed steps, stepped together in
+// vectors of the baseline instruction set (four floats, two doubles). The
+// arithmetic per tone is Advance's and Phasor's, operation for operation.
+class ToneBank {
+public:
+    static constexpr int Lanes = 16;  // CmtTones, rounded up
+    using Float4 = float __attribute__((vector_size(16)));
+    using Double2 = double __attribute__((vector_size(16)));
+    using Int4 = int __attribute__((vector_size(16)));
+
+    ToneBank(float frequency, float spacing, const float* phases)
+    {
+        for (int t = 0; t < CmtTones; ++t) {
+            phase[t / 4][t % 4] = phases[t];
+            const double s = PhaseStep(frequency + static_cast<float>(t - 7) * spacing);
+            step[t / 2][t % 2] = s;
+            stepRe[t / 2][t % 2] = std::cos(s);
+            stepIm[t / 2][t % 2] = std::sin(s);
+        }
+    }
+    void Next()
+    {
+        constexpr auto Wrap = static_cast<double>(PhaseWrap);
+        // A float lies beyond Wrap exactly when it reaches Wrap rounded to a
+        // float, which lies above it: the test stays in float lanes.
+        constexpr auto WrapAbove = static_cast<float>(Wrap);
+        static_assert(WrapAbove > Wrap);
+        Int4 beyond = {};
+        for (int v = 0; v < Lanes / 4; ++v) {
+            const Double2 low = Double2{phase[v][0], phase[v][1]} + step[2 * v];
+            const Double2 high = Double2{phase[v][2], phase[v][3]} + step[2 * v + 1];
+            phase[v] = Float4{static_cast<float>(low[0]), static_cast<float>(low[1]), static_cast<float>(high[0]),
+                              static_cast<float>(high[1])};
+            beyond |= phase[v] >= WrapAbove;
+        }
+        if (beyond[0] | beyond[1] | beyond[2] | beyond[3])  // about once in a hundred samples
+            for (int t = 0; t < CmtTones; ++t)
+                if (phase[t / 4][t % 4] > Wrap) phase[t / 4][t % 4] = static_cast<float>(phase[t / 4][t % 4] - Wrap);
+        if (++count >= RestartInterval) {
+            for (int t = 0; t < CmtTones; ++t) {
+                re[t / 2][t % 2] = std::cos(static_cast<double>(phase[t / 4][t % 4]));
+                im[t / 2][t % 2] = std::sin(static_cast<double>(phase[t / 4][t % 4]));
+            }
+            ClearUpperVectorState();
+            count = 0;
+            return;
+        }
+        for (int v = 0; v < Lanes / 2; ++v) {
+            const Double2 r = re[v] * stepRe[v] - im[v] * stepIm[v];
+            im[v] = re[v] * stepIm[v] + im[v] * stepRe[v];
+            re[v] = r;
+        }
+    }
+    // The sines of tones 4 v .. 4 v + 3 as floats.
+    Float4 Sines(int v) const
+    {
+        return Float4{static_cast<float>(im[2 * v][0]), static_cast<float>(im[2 * v][1]),
+                      static_cast<float>(im[2 * v + 1][0]), static_cast<float>(im[2 * v + 1][1])};
+    }
+    float Phase(int t) const { return phase[t / 4][t % 4]; }
+
+private:
+    Float4 phase[Lanes / 4] = {};
+    Double2 step[Lanes / 2] = {};
+    Double2 stepRe[Lanes / 2] = {};
+    Double2 stepIm[Lanes / 2] = {};
+    Double2 re[Lanes / 2] = {};
+    Double2 im[Lanes / 2] = {};
+    int count = RestartInterval - 1;  // the first sample starts the phasors
 };
 
 inline uint8_t ToSample(double value)
@@ -171,6 +249,7 @@ void Tracer::ShapedPixels(float frequency, int samplesPerPixel, bool psk)
         }
         ToneLevel = target;
     }
+    TonePhase = tone.Phase();
 }
 
 void Tracer::ModulateFeld(float frequency, int samplesPerPixel)
@@ -192,6 +271,7 @@ void Tracer::ModulateFm(float frequency, int samplesPerPixel)
         const double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
         for (int i = 0; i < samplesPerPixel; ++i) *out++ = ToSample(128.0 + FullLevel * tone.Next(step));
     }
+    TonePhase = tone.Phase();
 }
 
 // MS-Duplo: FM with the pixel value as the absolute tone frequency.
@@ -208,14 +288,13 @@ void Tracer::ModulateHell80(float frequency)
 {
     auto firstSample = [](int pixel) { return (pixel * Hell80SamplesPerTwoPixels + 1) / 2; };
     uint8_t* out = ReserveSamples(firstSample(PixelCount));
+    ToneOscillator tone(TonePhase);
     for (int k = 0; k < PixelCount; ++k) {
-        const long double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
+        const double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
         const int end = firstSample(k + 1);
-        for (int i = firstSample(k); i < end; ++i) {
-            TonePhase = Advance(TonePhase, step);
-            *out++ = ToSample(128.0 + FullLevel * std::sin(static_cast<double>(TonePhase)));
-        }
+        for (int i = firstSample(k); i < end; ++i) *out++ = ToSample(128.0 + FullLevel * tone.Next(step));
     }
+    TonePhase = tone.Phase();
 }
 
 // Duplo Hell: two shaped tones 245 Hz apart, each with its own list.
@@ -239,38 +318,53 @@ void Tracer::ModulateDuplo(float frequency)
         ToneLevel = target1;
         ToneLevel2 = target2;
     }
+    TonePhase = tone1.Phase();
+    TonePhase2 = tone2.Phase();
 }
 
 // C/MT Hell: fourteen shaped tones 17.5 Hz apart, one per glyph row, summed.
-// Sums beyond the byte range are clamped, not wrapped.
+// Sums beyond the byte range are clamped, not wrapped. The tones are stepped
+// side by side, a sample of all fourteen at a time: each one's phase is a
+// chain of dependent steps, and fourteen chains at once keep the processor
+// busy where one would leave it waiting. The sum runs over the tones in order.
 void Tracer::ModulateCmt(float frequency)
 {
     const float* w = Weights(CmtSamplesPerColumn).data();
     const int columns = PixelCount;
     const int total = columns * CmtSamplesPerColumn;
-    for (int t = 0; t < CmtTones; ++t) {
-        auto& tone = ToneSamples[static_cast<size_t>(t)];
+    for (auto& tone : ToneSamples)
         if (tone.size() < static_cast<size_t>(total)) tone.resize(static_cast<size_t>(total));
-        const double step = PhaseStep(frequency + static_cast<float>(t - 7) * CmtToneSpacing);
-        float& phase = TonePhases[static_cast<size_t>(t)];
-        float& level = ToneLevels[static_cast<size_t>(t)];
-        float* out = tone.data();
-        ToneOscillator oscillator(phase);
-        for (int c = 0; c < columns; ++c) {
-            const auto target = static_cast<float>(ToneTargets[static_cast<size_t>(t)][static_cast<size_t>(c)]);
-            ToneCurrent[static_cast<size_t>(t)] = target;
-            for (int j = 0; j < CmtSamplesPerColumn; ++j) {
-                const float amplitude = (1 - w[j]) * target + w[j] * level;
-                *out++ = amplitude * static_cast<float>(oscillator.Next(step));
-            }
-            level = target;
+    ToneBank bank(frequency, CmtToneSpacing, TonePhases.data());
+    for (int c = 0; c < columns; ++c) {
+        const int first = c * CmtSamplesPerColumn;
+        ToneBank::Float4 target[ToneBank::Lanes / 4] = {}, level[ToneBank::Lanes / 4] = {};
+        for (int t = 0; t < CmtTones; ++t) {
+            target[t / 4][t % 4] = static_cast<float>(ToneTargets[static_cast<size_t>(t)][static_cast<size_t>(c)]);
+            level[t / 4][t % 4] = ToneLevels[static_cast<size_t>(t)];
+            ToneCurrent[static_cast<size_t>(t)] = target[t / 4][t % 4];
         }
+        float* tones[CmtTones];
+        for (int t = 0; t < CmtTones; ++t) tones[t] = ToneSamples[static_cast<size_t>(t)].data() + first;
+        for (int j = 0; j < CmtSamplesPerColumn; ++j) {
+            bank.Next();
+            for (int v = 0; v < ToneBank::Lanes / 4; ++v) {
+                const ToneBank::Float4 value = ((1 - w[j]) * target[v] + w[j] * level[v]) * bank.Sines(v);
+                for (int i = 0; i < 4 && 4 * v + i < CmtTones; ++i) tones[4 * v + i][j] = value[i];
+            }
+        }
+        for (int t = 0; t < CmtTones; ++t) ToneLevels[static_cast<size_t>(t)] = target[t / 4][t % 4];
     }
+    for (int t = 0; t < CmtTones; ++t) TonePhases[static_cast<size_t>(t)] = bank.Phase(t);
+
     uint8_t* out = ReserveSamples(total);
-    for (int k = 0; k < total; ++k) {
-        float sum = 0;
-        for (const auto& tone : ToneSamples) sum += tone[static_cast<size_t>(k)];
-        out[k] = static_cast<uint8_t>(std::clamp(static_cast<int>(128.0 + 0.1 * sum), 0, 255));
+    constexpr int Piece = 256;
+    for (int k0 = 0; k0 < total; k0 += Piece) {
+        const int m = std::min(Piece, total - k0);
+        float sum[Piece] = {};
+        for (const auto& tone : ToneSamples)
+            for (int j = 0; j < m; ++j) sum[j] += tone[static_cast<size_t>(k0 + j)];
+        for (int j = 0; j < m; ++j)
+            out[k0 + j] = static_cast<uint8_t>(std::clamp(static_cast<int>(128.0 + 0.1 * sum[j]), 0, 255));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "core/rx/AgcStage.h"
 #include "core/rx/ComplexFir.h"
+#include "core/rx/FirKernel.h"
 #include "core/rx/QuadratureMixer.h"
 #include "core/rx/RcSmoother.h"
 #include "core/rx/ReceiveChain.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <vector>
 
 namespace vestra {
 namespace {
@@ -186,6 +188,45 @@ TEST(ComplexFir, BlocksGiveWhatSingleStepsGive)
             ++n;
         }
     }
+}
+
+TEST(ComplexFir, EveryFilterLoopTheProcessorRunsGivesTheSums)
+{
+    // Each loop the processor can run, not only the one it picks: a fault in
+    // another instruction set's loop or its coefficient table shows on the
+    // machines that pick it. Filter lengths around the vector and block
+    // sizes, and blocks ending anywhere in a pass.
+    const int tapCounts[] = {1, 2, 15, 16, 17, 63, 65, 211, 512};
+    const int blockSizes[] = {1, 3, 63, 64, 65, 129, 384, 512};
+    auto input = [](int i) { return static_cast<float>((i * 7919 % 201) - 100); };
+    for (const ConvolveKernel& kernel : UsableConvolveKernels())
+        for (int taps : tapCounts) {
+            std::vector<float> c(static_cast<size_t>(taps));
+            for (int i = 0; i < taps; ++i) c[static_cast<size_t>(i)] = static_cast<float>(std::sin(0.37 * i + 0.1));
+            const ConvolveTable table(c.data(), taps, kernel.lanes);
+            for (int n : blockSizes) {
+                const size_t inputs = static_cast<size_t>(taps - 1 + n + ConvolvePadding);
+                std::vector<float> xa(inputs), xb(inputs);
+                for (size_t i = 0; i < inputs; ++i) {
+                    xa[i] = input(static_cast<int>(i));
+                    xb[i] = -2 * input(static_cast<int>(i) + 3);
+                }
+                std::vector<float> outA(static_cast<size_t>(n + ConvolvePadding)), outB(outA.size());
+                kernel.Run(table, xa.data(), xb.data(), n, outA.data(), outB.data());
+                for (int j = 0; j < n; ++j) {
+                    double sumA = 0, sumB = 0, scale = 1;
+                    for (int i = 0; i < taps; ++i) {
+                        sumA += double(c[static_cast<size_t>(i)]) * xa[static_cast<size_t>(j + i)];
+                        sumB += double(c[static_cast<size_t>(i)]) * xb[static_cast<size_t>(j + i)];
+                        scale += std::abs(double(c[static_cast<size_t>(i)]) * xb[static_cast<size_t>(j + i)]);
+                    }
+                    ASSERT_NEAR(outA[static_cast<size_t>(j)], sumA, 1e-5 * scale)
+                        << kernel.lanes << " lanes, " << taps << " taps, block " << n << ", output " << j;
+                    ASSERT_NEAR(outB[static_cast<size_t>(j)], sumB, 1e-5 * scale)
+                        << kernel.lanes << " lanes, " << taps << " taps, block " << n << ", output " << j;
+                }
+            }
+        }
 }
 
 TEST(QuadratureMixer, PhasorFollowsTheSineOfThePhaseOverMinutes)
