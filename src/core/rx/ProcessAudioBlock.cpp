@@ -17,12 +17,13 @@ namespace {
 // the ends of the scale.
 void MeasureInputLevel(ReceiveChain& rx, const uint8_t* bytes, int count)
 {
-    int low = 255, high = 0;
-    for (int i = 0; i < count; ++i) {
-        low = std::min<int>(low, bytes[i]);
-        high = std::max<int>(high, bytes[i]);
-    }
     if (count <= 0) return;
+    // On bytes, so that the loop runs on whole vectors.
+    uint8_t low = 255, high = 0;
+    for (int i = 0; i < count; ++i) {
+        low = std::min(low, bytes[i]);
+        high = std::max(high, bytes[i]);
+    }
     rx.InputPeak = std::max({rx.InputPeak, 128 - low, high - 128});
     rx.InputClipped = rx.InputClipped || low == 0 || high == 255;
 }
@@ -36,9 +37,20 @@ void Receiver::FeedWaterfall(const uint8_t* samples, int len)
     const int n = analyzer.Size();
     // An interval of 0 would divide by zero: draw once per full buffer then.
     const int interval = settings.FFTInterval > 0 ? settings.FFTInterval : n;
+    // A column is drawn where the write position is a multiple of the
+    // interval: the next such position, found once per block rather than
+    // by a division per sample.
+    int nextColumnAt = 0;
+    if (interval < n) {
+        const int following = analyzer.WritePos() + 1;  // the first position checked
+        nextColumnAt = (following + interval - 1) / interval * interval;
+        if (nextColumnAt >= n) nextColumnAt = 0;
+    }
     for (int i = 0; i < len; ++i) {
         analyzer.Push(static_cast<float>(samples[i] - 128), 0);
-        if (analyzer.WritePos() % interval != 0) continue;
+        const int position = analyzer.WritePos();
+        if (position != nextColumnAt) continue;
+        nextColumnAt = position < n - interval ? position + interval : 0;
         analyzer.ComputeSpectrum();
         DrawSpectrumColumn(analyzer, chain.waterfall, n / 2, modes.SpectrumLowerMarker / WaterfallTopHz,
                            modes.SpectrumUpperMarker / WaterfallTopHz, settings.Frequency / WaterfallTopHz, n);

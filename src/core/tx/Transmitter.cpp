@@ -84,6 +84,7 @@ Transmitter::Transmitter(Settings& settings, const OperatingModes& modes, Sample
 void Transmitter::SetTransmitBuffer(const QByteArray& text)
 {
     const QByteArray held = HeldText(text, settings.ForceUppercase);
+    heldUpperCase = settings.ForceUppercase;
     TransmitBuffer = held;
     TransmitCaret = static_cast<int>(held.size());
     view.TransmitBufferChanged();
@@ -115,7 +116,17 @@ int Transmitter::NextTransmitChar()
         text = HeldText(text, settings.ForceUppercase);
     }
     const auto c = static_cast<unsigned char>(text.front());
-    SetTransmitBuffer(text.mid(1));
+    // What is left is held as the entry line holds it already (a macro's
+    // text was brought to that form above), so it is not cleaned again -
+    // that would cost the whole queue for every character - unless upper
+    // case was turned on since.
+    if (settings.ForceUppercase && !heldUpperCase) {
+        SetTransmitBuffer(text.mid(1));
+    } else {
+        TransmitBuffer = text.mid(1);
+        TransmitCaret = static_cast<int>(TransmitBuffer.size());
+        view.TransmitBufferChanged();
+    }
     return c;
 }
 

@@ -55,6 +55,7 @@ public:
     void EndOfTransmission() override;
 
 private:
+    bool heldUpperCase = false;  // the entry line was last held in upper case
     Settings& settings;
     const OperatingModes& modes;
     SampleSlant& slant;

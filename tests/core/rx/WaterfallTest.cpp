@@ -115,6 +115,30 @@ TEST_F(WaterfallFixture, IntervalBeyondTheSizeDrawsOncePerBuffer)
     EXPECT_EQ(view.waterfallRepaints, 4);
 }
 
+TEST_F(WaterfallFixture, AColumnAtEveryMultipleOfTheIntervalWhateverTheBlocks)
+{
+    // Intervals that do not divide the transform, fed in blocks that end
+    // between columns: a column wherever the write position, after a sample,
+    // is a multiple of the interval.
+    const struct {
+        int interval, blockBytes;
+    } cases[] = {{100, 666}, {300, 2 * 511}, {7, 50}, {1, 2 * 512}, {511, 2 * 1000}, {512, 6}};
+    for (const auto& c : cases) {
+        t.settings.FFTInterval = c.interval;
+        int position = t.receiver.chain.WaterfallAnalyzer.WritePos();
+        int expected = 0;
+        const int before = view.waterfallRepaints;
+        for (int fed = 0; fed < 2 * 3000; fed += c.blockBytes) {
+            Feed(Silence(c.blockBytes));
+            for (int i = 0; i < c.blockBytes / 2; ++i) {
+                position = (position + 1) % 512;
+                if (position % c.interval == 0) ++expected;
+            }
+        }
+        EXPECT_EQ(view.waterfallRepaints - before, expected) << c.interval << " " << c.blockBytes;
+    }
+}
+
 TEST_F(WaterfallFixture, TuneByPositionOnA226RowPicture)
 {
     t.receiver.SetWaterfallImageSize(125, 226);

@@ -86,6 +86,19 @@ TEST(TransmitQueue, ExpansionLeavesTheRestForLater)
     EXPECT_EQ(t.transmitter.TransmitBuffer, " A");
 }
 
+TEST(TransmitQueue, UpperCaseTurnedOnMidQueueReachesTheRest)
+{
+    Terminal t;
+    t.settings.ForceUppercase = false;
+    t.transmitter.SetTransmitBuffer("ab cd ");
+    EXPECT_EQ(t.transmitter.NextTransmitChar(), 'a');
+    t.settings.ForceUppercase = true;  // from the preferences, while sending
+    EXPECT_EQ(t.transmitter.NextTransmitChar(), 'b');
+    EXPECT_EQ(t.transmitter.TransmitBuffer, " CD ");
+    EXPECT_EQ(t.transmitter.NextTransmitChar(), ' ');
+    EXPECT_EQ(t.transmitter.TransmitBuffer, "CD ");
+}
+
 TEST(TransmitQueue, SlowTypingColumnOnlyForShortHandTypedText)
 {
     Terminal t;
