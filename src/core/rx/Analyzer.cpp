@@ -1,5 +1,7 @@
 #include "core/rx/Analyzer.h"
 
+#include <algorithm>
+
 #include <fftw3.h>
 
 #include <cmath>
@@ -31,11 +33,35 @@ bool SpectrumAnalyzer::Resize(int n)
     if (plan) fftwf_destroy_plan(plan);
     plan = next;
     size = n;
+    if (writePos >= n) writePos = 0;  // a smaller transform starts its ring afresh
     bits = 0;
     while ((n - 1) >> bits & 1) ++bits;
     for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
     for (int i = 0; i < 2 * n; ++i) work[i] = 0;
     return true;
+}
+
+void SpectrumAnalyzer::PushBytes(const uint8_t* bytes, int count)
+{
+    while (count > 0) {
+        if (writePos >= size) writePos = 0;
+        const int run = std::min(count, size - writePos);
+        float* re = inputRe.data() + writePos;
+        float* im = inputIm.data() + writePos;
+        uint8_t low = 255, high = 0;
+        for (int i = 0; i < run; ++i) {
+            re[i] = static_cast<float>(bytes[i] - 128);
+            im[i] = 0;
+            low = std::min(low, bytes[i]);
+            high = std::max(high, bytes[i]);
+        }
+        // 127 away from silence either way: the ends of the 8-bit scale.
+        if (high == 255 || low <= 1) overload = true;
+        writePos += run;
+        if (writePos >= size) writePos = 0;
+        bytes += run;
+        count -= run;
+    }
 }
 
 void SpectrumAnalyzer::ComputeSpectrum()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 struct fftwf_plan_s;
 
@@ -30,6 +31,9 @@ public:
         inputIm[writePos] = im;
         if (++writePos >= size) writePos = 0;
     }
+    // Pushes 8-bit samples (128 = silence) as real values, as Push would one
+    // by one.
+    void PushBytes(const uint8_t* bytes, int count);
     void ComputeSpectrum();
 
     int Size() const { return size; }

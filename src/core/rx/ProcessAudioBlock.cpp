@@ -46,11 +46,14 @@ void Receiver::FeedWaterfall(const uint8_t* samples, int len)
         nextColumnAt = (following + interval - 1) / interval * interval;
         if (nextColumnAt >= n) nextColumnAt = 0;
     }
-    for (int i = 0; i < len; ++i) {
-        analyzer.Push(static_cast<float>(samples[i] - 128), 0);
+    for (int i = 0; i < len;) {
         const int position = analyzer.WritePos();
-        if (position != nextColumnAt) continue;
-        nextColumnAt = position < n - interval ? position + interval : 0;
+        const int toColumn = nextColumnAt > position ? nextColumnAt - position : n - position + nextColumnAt;
+        const int run = std::min(len - i, toColumn);
+        analyzer.PushBytes(samples + i, run);
+        i += run;
+        if (analyzer.WritePos() != nextColumnAt) continue;
+        nextColumnAt = nextColumnAt < n - interval ? nextColumnAt + interval : 0;
         analyzer.ComputeSpectrum();
         DrawSpectrumColumn(analyzer, chain.waterfall, n / 2, modes.SpectrumLowerMarker / WaterfallTopHz,
                            modes.SpectrumUpperMarker / WaterfallTopHz, settings.Frequency / WaterfallTopHz, n);
