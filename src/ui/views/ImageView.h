@@ -2,6 +2,7 @@
 
 #include "core/rx/PictureRing.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -39,6 +40,8 @@ private:
     RingSource source;
     ChangeSource changes;
     QTimer frame;
+    QElapsedTimer sinceShown;
+    bool showPending = false;
 };
 
 }  // namespace vestra

@@ -1,6 +1,7 @@
 #include "ui/views/ImageView.h"
 #include "support/QApplicationEnvironment.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -44,12 +45,20 @@ TEST(ImageView, ChangesAreTakenOncePerFrame)
                          ++taken;
                          return PictureChanges{};
                      });
+    // The first changes are taken once the current work is done, without
+    // waiting for a timer; changes right after that wait for the frame to
+    // pass and are then taken together once.
     for (int i = 0; i < 50; ++i) widget.PictureChanged();
     EXPECT_EQ(taken, 0);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(taken, 1);
+    for (int i = 0; i < 50; ++i) widget.PictureChanged();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(taken, 1);
     QEventLoop loop;
     QTimer::singleShot(100, &loop, &QEventLoop::quit);
     loop.exec();
-    EXPECT_EQ(taken, 1);
+    EXPECT_EQ(taken, 2);
 }
 
 }  // namespace
