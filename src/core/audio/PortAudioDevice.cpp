@@ -23,6 +23,7 @@ namespace {
 
 constexpr double TerminalRate = 11025;
 constexpr double MinLatency = 0.25;  // seconds
+constexpr int CapturePiecesPerSecond = 20;
 
 // A close that the device does not finish within this is announced anyway.
 constexpr int CloseBoundMs = 1500;
@@ -207,8 +208,11 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
     const PaStreamParameters* out = capture ? nullptr : &p;
     if (Pa_IsFormatSupported(in, out, rate) != paFormatIsSupported) return false;
     auto* ctx = new StreamContext{this};
-    if (Pa_OpenStream(&stream, in, out, rate, paFramesPerBufferUnspecified, paClipOff, &PortAudioDevice::Callback,
-                      ctx) != paNoError) {
+    // Capture is taken in pieces of a twentieth of a second: fewer wake-ups
+    // than the host's own choice, and well inside a capture buffer.
+    const unsigned long frames = capture ? static_cast<unsigned long>(rate / CapturePiecesPerSecond)
+                                         : paFramesPerBufferUnspecified;
+    if (Pa_OpenStream(&stream, in, out, rate, frames, paClipOff, &PortAudioDevice::Callback, ctx) != paNoError) {
         delete ctx;
         stream = nullptr;
         return false;
