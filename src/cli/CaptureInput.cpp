@@ -99,7 +99,9 @@ std::optional<QString> CaptureInput::Next(std::vector<uint8_t>& block)
 
 void CaptureInput::MixToMono(size_t count)
 {
-    const auto frame = [this](size_t i, int c) { return frames[i * static_cast<size_t>(channels) + static_cast<size_t>(c)]; };
+    const auto frame = [this](size_t i, int c) {
+        return frames[i * static_cast<size_t>(channels) + static_cast<size_t>(c)];
+    };
     if (channels == 1 || choice == ChannelChoice::Left || choice == ChannelChoice::Right) {
         const int c = channels > 1 && choice == ChannelChoice::Right ? 1 : 0;
         for (size_t i = 0; i < count; ++i) mono[i] = frame(i, c);

@@ -210,8 +210,8 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
     auto* ctx = new StreamContext{this};
     // Capture is taken in pieces of a twentieth of a second: fewer wake-ups
     // than the host's own choice, and well inside a capture buffer.
-    const unsigned long frames = capture ? static_cast<unsigned long>(rate / CapturePiecesPerSecond)
-                                         : paFramesPerBufferUnspecified;
+    const unsigned long frames =
+        capture ? static_cast<unsigned long>(rate / CapturePiecesPerSecond) : paFramesPerBufferUnspecified;
     if (Pa_OpenStream(&stream, in, out, rate, frames, paClipOff, &PortAudioDevice::Callback, ctx) != paNoError) {
         delete ctx;
         stream = nullptr;

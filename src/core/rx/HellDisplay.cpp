@@ -16,32 +16,7 @@ void HellDisplay::SetSize(int width, int height)
     top = 0;
     ImageWidth = image.width();
     ImageHeight = image.height();
-    changes = PictureChanges{};
-    changes.all = true;
-    pictureStale = true;
-}
-
-const QImage& HellDisplay::Image() const
-{
-    if (top == 0) return image;
-    if (pictureStale) {
-        picture = Unrolled(Ring());
-        pictureStale = false;
-    }
-    return picture;
-}
-
-PictureChanges HellDisplay::TakeChanges()
-{
-    const PictureChanges taken = changes;
-    changes = PictureChanges{};
-    return taken;
-}
-
-void HellDisplay::Painted(int firstX, int lastX)
-{
-    if (lastX >= firstX) changes.Painted(firstX, lastX);
-    pictureStale = true;
+    lookers.Reset();
 }
 
 HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWrapping)
@@ -140,8 +115,7 @@ void HellDisplay::Scroll(int rows)
     top = (top + rows) % H;
     for (int y = H - rows; y < H; ++y)
         std::fill_n(reinterpret_cast<QRgb*>(image.scanLine((y + top) % H)), ImageWidth, Background);
-    changes.scrolledUp += rows;
-    pictureStale = true;
+    lookers.Scrolled(0, rows);
 }
 
 QImage ResizedKeepingTopLeft(const QImage& image, int width, int height, QRgb fill)

@@ -39,10 +39,10 @@ public:
     void Scroll(int rows);
 
     // The visible picture in order (made on demand from the ring).
-    const QImage& Image() const;
+    const QImage& Image() const { return lookers.Image(Ring()); }
     PictureRing Ring() const { return PictureRing{&image, 0, top}; }
     // The changes since the last call, for a view's partial repaint.
-    PictureChanges TakeChanges();
+    PictureChanges TakeChanges() { return lookers.TakeChanges(); }
 
     int ColumnX = 0;
     int RowIndex = 0;
@@ -86,18 +86,13 @@ private:
             if (to - 1 > lastX) lastX = to - 1;
         }
     };
-    Canvas Paint()
-    {
-        return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight, top, ImageWidth, -1};
-    }
+    Canvas Paint() { return Canvas{image.bits(), image.bytesPerLine(), ImageWidth, ImageHeight, top, ImageWidth, -1}; }
     // Takes the painted columns as values: a canvas whose address escaped
     // would be reread after every pixel stored.
-    void Painted(int firstX, int lastX);
+    void Painted(int firstX, int lastX) { lookers.Painted(firstX, lastX); }
     QImage image;  // the ring: visible row y is ring row (y + top) mod height
     int top = 0;
-    PictureChanges changes;
-    mutable QImage picture;
-    mutable bool pictureStale = true;
+    RingLookers lookers;
 };
 
 // A picture of the new size (at least 1 x 1) holding the old content at the

@@ -40,4 +40,51 @@ struct PictureChanges {
 // The visible picture of a ring, in order.
 QImage Unrolled(const PictureRing& view);
 
+// What a picture kept as a ring keeps for those who look at it: the changes
+// no view has taken yet, and the picture in order, made on demand (for
+// snapshots and written pictures) and made again only after a change.
+class RingLookers {
+public:
+    // Every view draws the whole picture again.
+    void Reset()
+    {
+        changes = PictureChanges{};
+        changes.all = true;
+        stale = true;
+    }
+    void Scrolled(int left, int up)
+    {
+        changes.scrolledLeft += left;
+        changes.scrolledUp += up;
+        stale = true;
+    }
+    // Columns first..last were painted (none when last < first).
+    void Painted(int first, int last)
+    {
+        if (last >= first) changes.Painted(first, last);
+        stale = true;
+    }
+    PictureChanges TakeChanges()
+    {
+        const PictureChanges taken = changes;
+        changes = PictureChanges{};
+        return taken;
+    }
+    // The ring's picture in order; the ring itself while it is not turned.
+    const QImage& Image(const PictureRing& view) const
+    {
+        if (view.offsetX == 0 && view.offsetY == 0) return *view.ring;
+        if (stale) {
+            picture = Unrolled(view);
+            stale = false;
+        }
+        return picture;
+    }
+
+private:
+    PictureChanges changes;
+    mutable QImage picture;
+    mutable bool stale = true;
+};
+
 }  // namespace vestra

@@ -1,7 +1,7 @@
 #include "core/rx/Waterfall.h"
 
-#include "core/rx/Palette.h"
 #include "core/rx/Analyzer.h"
+#include "core/rx/Palette.h"
 #include "core/rx/UpperVectorState.h"
 
 #include <algorithm>
@@ -44,9 +44,7 @@ void WaterfallPicture::SetSize(int width, int height)
                     copy * sizeof(QRgb));
     ring = resized;
     start = 0;
-    changes = PictureChanges{};
-    changes.all = true;
-    pictureStale = true;
+    lookers.Reset();
 }
 
 void WaterfallPicture::AddColumn(const QRgb* column)
@@ -63,26 +61,8 @@ void WaterfallPicture::AddColumn(const QRgb* column)
         line[previousEdge] = line[start] = column[y];
     }
     start = (start + 1) % W;
-    changes.scrolledLeft += 1;
-    changes.Painted(W - 2, W - 1);
-    pictureStale = true;
-}
-
-const QImage& WaterfallPicture::Image() const
-{
-    if (start == 0) return ring;
-    if (pictureStale) {
-        picture = Unrolled(Ring());
-        pictureStale = false;
-    }
-    return picture;
-}
-
-PictureChanges WaterfallPicture::TakeChanges()
-{
-    const PictureChanges taken = changes;
-    changes = PictureChanges{};
-    return taken;
+    lookers.Scrolled(1, 0);
+    lookers.Painted(W - 2, W - 1);
 }
 
 void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, int first, float lower, float upper,

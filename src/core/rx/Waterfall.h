@@ -30,16 +30,14 @@ public:
     int width() const { return ring.width(); }
     int height() const { return ring.height(); }
     // The visible picture in order (made on demand from the ring).
-    const QImage& Image() const;
+    const QImage& Image() const { return lookers.Image(Ring()); }
     PictureRing Ring() const { return PictureRing{&ring, start, 0}; }
-    PictureChanges TakeChanges();
+    PictureChanges TakeChanges() { return lookers.TakeChanges(); }
 
 private:
-    QImage ring;     // visible column x is ring column (x + start) mod width
+    QImage ring;  // visible column x is ring column (x + start) mod width
     int start = 0;
-    PictureChanges changes;
-    mutable QImage picture;
-    mutable bool pictureStale = true;
+    RingLookers lookers;
 };
 
 // Draws one column of `count - first` bins (from entry `first`), bottom to

@@ -97,6 +97,19 @@ QString OpenFileDialog(QWidget* parent, const QString& folder, const QString& na
     return dialog.selectedFiles().first();
 }
 
+// A page of two columns side by side.
+template <typename RightLayout>
+QWidget* TwoColumnPage(QVBoxLayout*& left, RightLayout*& right)
+{
+    auto* page = new QWidget;
+    auto* columns = new QHBoxLayout(page);
+    left = new QVBoxLayout;
+    right = new RightLayout;
+    columns->addLayout(left);
+    columns->addLayout(right);
+    return page;
+}
+
 }  // namespace
 
 QPair<QString, QString> BrowseStart(const QString& text)
@@ -147,12 +160,9 @@ QLineEdit* TFormSetup::AddIntegerBox(QLineEdit*& box, const char* name)
 
 QWidget* TFormSetup::BuildGeneralPage()
 {
-    auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    auto* right = new QFormLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    QVBoxLayout* left = nullptr;
+    QFormLayout* right = nullptr;
+    QWidget* page = TwoColumnPage(left, right);
 
     EditCallSign = NamedEdit("EditCallSign");
     EditCallSign->setValidator(new UpperCaseValidator(EditCallSign));
@@ -194,12 +204,9 @@ QPushButton* TFormSetup::BrowseButton(const char* name, QLineEdit* box)
 
 QWidget* TFormSetup::BuildPttPage()
 {
-    auto* page = new QWidget;
-    auto* columns = new QHBoxLayout(page);
-    auto* left = new QVBoxLayout;
-    auto* right = new QVBoxLayout;
-    columns->addLayout(left);
-    columns->addLayout(right);
+    QVBoxLayout* left = nullptr;
+    QVBoxLayout* right = nullptr;
+    QWidget* page = TwoColumnPage(left, right);
 
     RadioGroupPTT =
         RadioGroup(this, left, "RadioGroupPTT", "PTT control",

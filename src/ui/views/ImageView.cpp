@@ -99,8 +99,8 @@ void ImageView::paintEvent(QPaintEvent* event)
         for (const auto& piece : pieces) {
             const QRect part = piece.target & area;
             if (part.isEmpty()) continue;
-            painter.drawImage(part.topLeft(), *image, QRect(piece.source + (part.topLeft() - piece.target.topLeft()),
-                                                            part.size()));
+            painter.drawImage(part.topLeft(), *image,
+                              QRect(piece.source + (part.topLeft() - piece.target.topLeft()), part.size()));
         }
         // White only where the picture does not reach.
         for (const QRect& rest : QRegion(area) - QRegion(0, 0, W, H)) painter.fillRect(rest, Qt::white);

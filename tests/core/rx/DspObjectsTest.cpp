@@ -1,10 +1,10 @@
 #include "core/rx/AgcStage.h"
+#include "core/rx/Analyzer.h"
 #include "core/rx/ComplexFir.h"
 #include "core/rx/FirKernel.h"
 #include "core/rx/QuadratureMixer.h"
 #include "core/rx/RcSmoother.h"
 #include "core/rx/ReceiveChain.h"
-#include "core/rx/Analyzer.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,9 +1,9 @@
-#include "ui/views/ImageView.h"
 #include "support/QApplicationEnvironment.h"
+#include "ui/views/ImageView.h"
 
+#include <QBackingStore>
 #include <QEventLoop>
 #include <QPalette>
-#include <QBackingStore>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -95,8 +95,7 @@ TEST(ImageViewScaling, PartialRepaintsMatchAFullRedraw)
     QImage ring = Checkered(60, 40);
     PictureRing view{&ring, 0, 0};
     PictureChanges pending;
-    ImageView widget([&view] { return view; },
-                     [&pending] { return std::exchange(pending, PictureChanges{}); });
+    ImageView widget([&view] { return view; }, [&pending] { return std::exchange(pending, PictureChanges{}); });
     widget.resize(60, 40);
     const QRect docked(1, 0, 58, 12);
     QWidget panel(&widget);

@@ -1,5 +1,5 @@
-#include "ui/views/ImageView.h"
 #include "support/QApplicationEnvironment.h"
+#include "ui/views/ImageView.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -40,11 +40,14 @@ TEST(ImageView, ChangesAreTakenOncePerFrame)
 {
     const QImage ring = Numbered(10, 10);
     int taken = 0;
-    ImageView widget([&ring] { return PictureRing{&ring, 0, 0}; },
-                     [&taken] {
-                         ++taken;
-                         return PictureChanges{};
-                     });
+    ImageView widget(
+        [&ring] {
+            return PictureRing{&ring, 0, 0};
+        },
+        [&taken] {
+            ++taken;
+            return PictureChanges{};
+        });
     // The first changes are taken once the current work is done, without
     // waiting for a timer; changes right after that wait for the frame to
     // pass and are then taken together once.

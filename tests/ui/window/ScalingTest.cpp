@@ -1,13 +1,13 @@
+#include "support/QApplicationEnvironment.h"
+#include "support/WindowPorts.h"
+#include "ui/controls/TransmitField.h"
 #include "ui/dialogs/ActualFrequencyDialog.h"
 #include "ui/dialogs/DefineButtonDialog.h"
 #include "ui/dialogs/LoadFontDialog.h"
 #include "ui/dialogs/PreferencesDialog.h"
 #include "ui/dialogs/SlantDialog.h"
-#include "ui/controls/TransmitField.h"
 #include "ui/window/LogWindow.h"
 #include "ui/window/MainWindow.h"
-#include "support/QApplicationEnvironment.h"
-#include "support/WindowPorts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -39,8 +39,8 @@ std::string Squeezed(QWidget* top)
         // Parts of Qt's own compound controls (a spin box's edit line) are sized by them.
         if (w->objectName().startsWith(QLatin1String("qt_"))) continue;
         if (w->isWindow() || !w->isVisibleTo(top) || !w->parentWidget()->isVisibleTo(top)) continue;
-        const QString name = w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
-                                                         : w->objectName();
+        const QString name =
+            w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName();
         QSize least = w->minimumSizeHint();
         if (w->minimumWidth() > 0) least.setWidth(w->minimumWidth());
         if (w->minimumHeight() > 0) least.setHeight(w->minimumHeight());
@@ -137,9 +137,9 @@ TEST(ScaledStatusBar, TheClockFitsItsPanelOnEveryDay)
     for (QLocale::Language language : {QLocale::English, QLocale::French}) {
         test::WindowPorts ports;
         QLocale::setDefault(QLocale(language));
-        auto window = std::make_unique<MainWindow>(ports.folder.path(),
-                                                   TerminalPorts{&ports.op, &ports.clock, nullptr, &ports.capture,
-                                                                 &ports.playback, nullptr});
+        auto window = std::make_unique<MainWindow>(
+            ports.folder.path(),
+            TerminalPorts{&ports.op, &ports.clock, nullptr, &ports.capture, &ports.playback, nullptr});
         window->setWindowState(Qt::WindowNoState);
         window->show();
         const auto& panels = window->StatusPanels();
