@@ -39,31 +39,53 @@ private:
     double re, im, stepRe, stepIm;
 };
 
-// cosines[i] = cos(phase + i step) and sines[i] = sin(phase + i step) for
-// i < n, as floats. Four phasors one step apart each turn four steps per
-// sample: four short dependency chains instead of one long one, and the
-// compiler keeps them in vector registers.
-inline void FillRotation(double phase, double step, int n, float* cosines, float* sines)
+// Four phasors one step apart, each turning four steps per sample: four
+// short dependency chains instead of one long one, held in one vector (two
+// on the baseline instruction set). Made with the maths library
+// (StartRotation), then turned without it (Rotate), so that the loop can be
+// built for wider vector units than the library's calls.
+struct Rotation {
+    static constexpr int Ways = 4;
+    using Doubles = double __attribute__((vector_size(Ways * sizeof(double))));
+    Doubles re, im;
+    double stepRe, stepIm;  // Ways steps
+};
+
+inline Rotation StartRotation(double phase, double step)
 {
-    constexpr int Ways = 4;
-    double re[Ways], im[Ways];
-    re[0] = std::cos(phase);
-    im[0] = std::sin(phase);
+    constexpr int Ways = Rotation::Ways;
+    Rotation r;
+    double re = std::cos(phase), im = std::sin(phase);
     const double c1 = std::cos(step), s1 = std::sin(step);
-    for (int k = 1; k < Ways; ++k) {
-        re[k] = re[k - 1] * c1 - im[k - 1] * s1;
-        im[k] = re[k - 1] * s1 + im[k - 1] * c1;
+    for (int k = 0; k < Ways; ++k) {
+        r.re[k] = re;
+        r.im[k] = im;
+        const double next = re * c1 - im * s1;
+        im = re * s1 + im * c1;
+        re = next;
     }
-    const double c4 = std::cos(Ways * step), s4 = std::sin(Ways * step);
+    r.stepRe = std::cos(Ways * step);
+    r.stepIm = std::sin(Ways * step);
+    return r;
+}
+
+// cosines[i] = cos(phase + i step) and sines[i] = sin(phase + i step) for
+// i < n, as floats, from StartRotation(phase, step).
+inline void Rotate(const Rotation& start, int n, float* cosines, float* sines)
+{
+    constexpr int Ways = Rotation::Ways;
+    using Floats = float __attribute__((vector_size(Ways * sizeof(float))));
+    using UnalignedFloats = float __attribute__((vector_size(Ways * sizeof(float)), aligned(4), may_alias));
+    Rotation::Doubles re = start.re, im = start.im;
+    const double c = start.stepRe, s = start.stepIm;
     int i = 0;
-    for (; i + Ways <= n; i += Ways)
-        for (int k = 0; k < Ways; ++k) {
-            cosines[i + k] = static_cast<float>(re[k]);
-            sines[i + k] = static_cast<float>(im[k]);
-            const double r = re[k] * c4 - im[k] * s4;
-            im[k] = re[k] * s4 + im[k] * c4;
-            re[k] = r;
-        }
+    for (; i + Ways <= n; i += Ways) {
+        *reinterpret_cast<UnalignedFloats*>(cosines + i) = __builtin_convertvector(re, Floats);
+        *reinterpret_cast<UnalignedFloats*>(sines + i) = __builtin_convertvector(im, Floats);
+        const Rotation::Doubles next = re * c - im * s;
+        im = re * s + im * c;
+        re = next;
+    }
     for (int k = 0; i < n; ++i, ++k) {
         cosines[i] = static_cast<float>(re[k]);
         sines[i] = static_cast<float>(im[k]);

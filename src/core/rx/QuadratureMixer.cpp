@@ -25,28 +25,28 @@ int32_t QuadratureMixer::Process(int32_t x)
     return magnitude;
 }
 
-void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
+namespace {
+
+// The per-sample loops once per vector unit, the widest the processor has
+// chosen at load time. This file is built without fused multiply-adds, so
+// every processor computes the same values.
+#define VESTRA_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
+
+// The input times the oscillator's sine and cosine, in single precision as
+// the filter takes them.
+VESTRA_VECTOR_CLONES void MixProducts(const Rotation& start, const int32_t* x, int n, float* sines, float* cosines)
 {
-    if (n <= 0) return;
-    if (n > BlockSize) n = BlockSize;
-    // Products in single precision, as the filter takes them.
-    FillRotation(phase, phaseStep, n, cosines.data(), sines.data());
-    ClearUpperVectorState();
+    Rotate(start, n, cosines, sines);
     for (int i = 0; i < n; ++i) {
         const auto v = static_cast<float>(x[i]);
         sines[i] *= v;
         cosines[i] *= v;
     }
-    // The phase accumulator moves on as n single steps would move it.
-    float p = phase;
-    for (int i = 0; i < n; ++i) {
-        p += phaseStep;
-        if (p > PhaseWrap) p -= PhaseWrap;
-    }
-    phase = p;
-    filter.FilterBlock(sines.data(), cosines.data(), n);
-    const float* a = filter.BlockOutA();
-    const float* b = filter.BlockOutB();
+}
+
+VESTRA_VECTOR_CLONES void TruncateAndMeasure(const float* a, const float* b, int n, int32_t* sineOuts,
+                                             int32_t* cosineOuts, int32_t* magnitudes)
+{
     for (int i = 0; i < n; ++i) {
         const int32_t s = SaturateToInt32(a[i]);
         const int32_t c = SaturateToInt32(b[i]);
@@ -60,6 +60,27 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
         const double m = 8.0 * std::sqrt(power);
         magnitudes[i] = static_cast<int32_t>(m < 2147483647.0 ? m : 2147483647.0);
     }
+}
+
+}  // namespace
+
+void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
+{
+    if (n <= 0) return;
+    if (n > BlockSize) n = BlockSize;
+    const Rotation start = StartRotation(phase, phaseStep);
+    ClearUpperVectorState();
+    MixProducts(start, x, n, sines.data(), cosines.data());
+    // The phase accumulator moves on as n single steps would move it.
+    float p = phase;
+    for (int i = 0; i < n; ++i) {
+        p += phaseStep;
+        if (p > PhaseWrap) p -= PhaseWrap;
+    }
+    phase = p;
+    filter.FilterBlock(sines.data(), cosines.data(), n);
+    TruncateAndMeasure(filter.BlockOutA(), filter.BlockOutB(), n, sineOuts.data(), cosineOuts.data(),
+                       magnitudes.data());
     sineOut = sineOuts[n - 1];
     cosineOut = cosineOuts[n - 1];
     magnitude = magnitudes[n - 1];

@@ -84,28 +84,30 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, i
 
     const float* s = analyzer.scaled.data();
     // Row r shows bin n r / H smoothed with the bins of rows r - 1 and r + 1;
-    // the quotient is stepped along instead of divided out per row.
+    // the quotient is stepped along instead of divided out per row. First
+    // the levels, then the colours in a loop of vector code.
+    thread_local std::vector<float> levels;
+    levels.resize(static_cast<size_t>(H));
     const int wholeStep = n / H;
     const int restStep = n % H;
     int b = 0;     // n row / H
     int rest = 0;  // n row % H
     int a = 0;
     for (int row = 0; row < H; ++row) {
-        int c = b + wholeStep;
-        if (rest + restStep >= H) ++c;
-        c = std::min(c, n - 1);
-        const float level = e * 0.25f * s[a] + e * s[b] + e * 0.25f * s[c];
-        int v = static_cast<int>(std::min(level, 1e6f));
-        v = std::min(v * 2 / 3, 255);
-        const uint32_t l = static_cast<uint32_t>(255 - v) * tint;
-        column[static_cast<size_t>(H - row - 1)] = ToRgb(log ? 0xFFFFFF - l : l);
+        const int carry = rest + restStep >= H ? 1 : 0;
+        const int next = b + wholeStep + carry;
+        const int c = std::min(next, n - 1);
+        levels[static_cast<size_t>(row)] = e * 0.25f * s[a] + e * s[b] + e * 0.25f * s[c];
         a = b;
-        b += wholeStep;
-        rest += restStep;
-        if (rest >= H) {
-            rest -= H;
-            ++b;
-        }
+        b = next;
+        rest += restStep - (carry ? H : 0);
+    }
+    const uint32_t flip = log ? 0xFFFFFFu : 0u;
+    QRgb* out = column.data();
+    for (int row = 0; row < H; ++row) {
+        const int v = std::min(static_cast<int>(std::min(levels[static_cast<size_t>(row)], 1e6f)) * 2 / 3, 255);
+        const uint32_t l = (static_cast<uint32_t>(255 - v) * tint) ^ flip;  // 0xFFFFFF - l when flipped
+        out[H - row - 1] = ToRgb(l);
     }
 
     // Centred in the rows of one bin: half of the whole rows per bin, a
