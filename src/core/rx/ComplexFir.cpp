@@ -127,17 +127,6 @@ void ComplexFir::FilterBlock(const float* a, const float* b, int n)
     outB = blockOutB[n - 1];
 }
 
-void ComplexFir::Delay(float a, float b)
-{
-    if (++position >= taps) position = 0;
-    lineA[position] = a;
-    lineB[position] = b;
-    int k = position + 1;
-    if (k >= taps) k = 0;
-    outA = lineA[k];
-    outB = lineB[k];
-}
-
 ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
 {
     QFile file(path);

@@ -32,7 +32,17 @@ public:
     void FilterBlock(const float* a, const float* b, int n);
     const float* BlockOutA() const { return blockOutA.data(); }
     const float* BlockOutB() const { return blockOutB.data(); }
-    void Delay(float a, float b);
+    // One delay step: the outputs are the inputs of taps - 1 steps earlier.
+    void Delay(float a, float b)
+    {
+        if (++position >= taps) position = 0;
+        lineA[position] = a;
+        lineB[position] = b;
+        int k = position + 1;
+        if (k >= taps) k = 0;
+        outA = lineA[k];
+        outB = lineB[k];
+    }
     // Reads a filter file. Missing or damaged files leave the filter as it
     // was; *reason says what is wrong with a damaged one.
     LoadResult Load(const QString& path, QString* reason = nullptr);

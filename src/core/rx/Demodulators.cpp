@@ -35,7 +35,8 @@ int SlantedSamples(Receiver& t, const uint8_t* samples, int len, bool slant, int
 }
 
 // Runs `mixer` over the inputs in pieces of its block size and calls
-// `each(i)` for every sample i of the piece, with the mixer's results for the piece.
+// `each(x, m)` for every piece of m samples (x the scaled inputs), with the
+// mixer's results for the piece.
 template <typename Each>
 void ForEachMixed(QuadratureMixer& mixer, const int32_t* in, int n, int scale, Each each)
 {
@@ -44,7 +45,7 @@ void ForEachMixed(QuadratureMixer& mixer, const int32_t* in, int n, int scale, E
         const int m = std::min(QuadratureMixer::BlockSize, n - start);
         for (int i = 0; i < m; ++i) scaled[i] = in[start + i] * scale;
         mixer.ProcessBlock(scaled, m);
-        for (int i = 0; i < m; ++i) each(i, scaled[i]);
+        each(static_cast<const int32_t*>(scaled), m);
     }
 }
 
@@ -90,6 +91,25 @@ public:
         Advance();
     }
 
+    // Clock for each of n contributions in turn: the samples between two
+    // pixels are summed in a loop of their own.
+    template <typename Paint>
+    void ClockRun(int period, const int32_t* contributions, int n, Paint paint)
+    {
+        for (int i = 0; i < n;) {
+            if (Due(period)) {
+                paint(sum);
+                sum = 0;
+            }
+            // The phase is below one period here; the next pixel is due
+            // once it has reached it (at the next sample, if ever, when
+            // the period is not positive).
+            const int run = std::min(n - i, std::max((period - phase + 99) / 100, 1));
+            for (int end = i + run; i < end; ++i) sum = SaturatingAdd(sum, contributions[i]);
+            phase += 100 * run;
+        }
+    }
+
 private:
     ReceiveChain& rx;
     int32_t phase;
@@ -102,13 +122,16 @@ auto MeanDecisionPainter(Receiver& t, int period)
     return [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
 }
 
-// Feeds the frequency control with one sample of a mixer's input and output.
-// Sample i of the mixer's last block, whose input was x.
-void FollowSignal(Receiver& t, const QuadratureMixer& mixer, int i, int32_t x)
+// Feeds the frequency control with the mixer's last block: m samples,
+// whose inputs were x. A step of the control retunes the mixer for the
+// blocks that follow.
+void FollowSignal(Receiver& t, const QuadratureMixer& mixer, const int32_t* x, int m)
 {
     FrequencyTracker& afc = t.chain.Afc;
-    afc.Add(static_cast<float>(x), mixer.Fir().BlockOutA()[i], mixer.Fir().BlockOutB()[i]);
-    if (afc.Due()) t.AfcStep();
+    for (int i = 0; i < m; ++i) {
+        afc.Add(static_cast<float>(x[i]), mixer.Fir().BlockOutA()[i], mixer.Fir().BlockOutB()[i]);
+        if (afc.Due()) t.AfcStep();
+    }
 }
 
 void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
@@ -127,9 +150,9 @@ void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     }
     const bool afc = t.Setup().AFC;
     QuadratureMixer& mixer = rx.FeldMixer;
-    ForEachMixed(mixer, in, n, 1, [&](int i, int32_t x) {
-        clock.Clock(period, std::abs(mixer.Magnitudes()[i]), paint);
-        if (afc) FollowSignal(t, mixer, i, x);
+    ForEachMixed(mixer, in, n, 1, [&](const int32_t* x, int m) {
+        clock.ClockRun(period, mixer.Magnitudes(), m, paint);  // magnitudes are never negative
+        if (afc) FollowSignal(t, mixer, x, m);
     });
 }
 
@@ -143,16 +166,26 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
     PixelClock clock(rx);
-    ForEachMixed(mixer, in, n, 255, [&](int i, int32_t x) {
-        if (afc) FollowSignal(t, mixer, i, x);
-        const int32_t sine = mixer.SineOuts()[i];
-        const int32_t cosine = mixer.CosineOuts()[i];
-        delay.Delay(static_cast<float>(sine), static_cast<float>(cosine));
+    ForEachMixed(mixer, in, n, 255, [&](const int32_t* x, int m) {
+        if (afc) FollowSignal(t, mixer, x, m);
+        const int32_t* sines = mixer.SineOuts();
+        const int32_t* cosines = mixer.CosineOuts();
+        float earlierA[QuadratureMixer::BlockSize], earlierB[QuadratureMixer::BlockSize];
+        for (int i = 0; i < m; ++i) {
+            delay.Delay(static_cast<float>(sines[i]), static_cast<float>(cosines[i]));
+            earlierA[i] = delay.OutA();
+            earlierB[i] = delay.OutB();
+        }
         // Dot product of the baseband vector with the one a symbol earlier:
         // positive while the phase holds.
-        const double d = static_cast<double>(sine) * delay.OutA() + static_cast<double>(cosine) * delay.OutB();
-        const int32_t decision = d >= 2 ? 255 : 0;
-        clock.Clock(period, smoother.Process(decision), paint);
+        int32_t smoothed[QuadratureMixer::BlockSize];
+        for (int i = 0; i < m; ++i) {
+            const double d =
+                static_cast<double>(sines[i]) * earlierA[i] + static_cast<double>(cosines[i]) * earlierB[i];
+            smoothed[i] = d >= 2 ? 255 : 0;
+        }
+        for (int i = 0; i < m; ++i) smoothed[i] = smoother.Process(smoothed[i]);
+        clock.ClockRun(period, smoothed, m, paint);
     });
 }
 
@@ -193,11 +226,13 @@ void RunCmt(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, false, in);
     QuadratureMixer& mixer = rx.CmtMixer;
-    ForEachMixed(mixer, in, n, 1, [&](int i, int32_t) {
-        rx.CmtAnalyzer.Push(static_cast<float>(mixer.CosineOuts()[i]), static_cast<float>(mixer.SineOuts()[i]));
-        if (rx.CmtAnalyzer.WritePos() % 128 == 0) {
-            rx.CmtAnalyzer.ComputeSpectrum();
-            t.PaintCmtColumn();
+    ForEachMixed(mixer, in, n, 1, [&](const int32_t*, int m) {
+        for (int i = 0; i < m; ++i) {
+            rx.CmtAnalyzer.Push(static_cast<float>(mixer.CosineOuts()[i]), static_cast<float>(mixer.SineOuts()[i]));
+            if (rx.CmtAnalyzer.WritePos() % 128 == 0) {
+                rx.CmtAnalyzer.ComputeSpectrum();
+                t.PaintCmtColumn();
+            }
         }
     });
 }
@@ -250,13 +285,15 @@ void RunHell80(Receiver& t, const uint8_t* samples, int len)
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
     PixelClock clock(rx);
-    ForEachMixed(mixer, in, n, 1, [&](int i, int32_t) {
-        const int32_t sine = mixer.SineOuts()[i];
-        const int32_t cosine = mixer.CosineOuts()[i];
-        delay.Delay(static_cast<float>(sine), static_cast<float>(cosine));
-        // Positive while the baseband turns forward: the tone below the mixer.
-        const double d = static_cast<double>(sine) * delay.OutB() - static_cast<double>(cosine) * delay.OutA();
-        clock.Clock(Period, d >= 2 ? 255 : 0, paint);
+    ForEachMixed(mixer, in, n, 1, [&](const int32_t*, int m) {
+        for (int i = 0; i < m; ++i) {
+            const int32_t sine = mixer.SineOuts()[i];
+            const int32_t cosine = mixer.CosineOuts()[i];
+            delay.Delay(static_cast<float>(sine), static_cast<float>(cosine));
+            // Positive while the baseband turns forward: the tone below the mixer.
+            const double d = static_cast<double>(sine) * delay.OutB() - static_cast<double>(cosine) * delay.OutA();
+            clock.Clock(Period, d >= 2 ? 255 : 0, paint);
+        }
     });
 }
 

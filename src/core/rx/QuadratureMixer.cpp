@@ -2,6 +2,7 @@
 
 #include "core/rx/Saturate.h"
 #include "core/rx/UpperVectorState.h"
+#include "core/rx/VectorClones.h"
 
 #include <cmath>
 #include <numbers>
@@ -26,11 +27,6 @@ int32_t QuadratureMixer::Process(int32_t x)
 }
 
 namespace {
-
-// The per-sample loops once per vector unit, the widest the processor has
-// chosen at load time. This file is built without fused multiply-adds, so
-// every processor computes the same values.
-#define VESTRA_VECTOR_CLONES __attribute__((target_clones("avx512f", "avx2", "default")))
 
 // The input times the oscillator's sine and cosine, in single precision as
 // the filter takes them.

@@ -2,9 +2,10 @@
 
 #include "core/rx/Analyzer.h"
 #include "core/rx/Palette.h"
-#include "core/rx/UpperVectorState.h"
+#include "core/rx/VectorClones.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 
@@ -18,6 +19,82 @@ constexpr QRgb EdgeMarker = 0xFF0099FF;
 void SetPixel(std::vector<QRgb>& column, int y, QRgb c)
 {
     if (y >= 0 && y < static_cast<int>(column.size())) column[static_cast<size_t>(y)] = c;
+}
+
+// Natural logarithm of x >= 1 to within a few units in the last place,
+// written so that the loop over the bins becomes vector code (the maths
+// library takes a call per bin). The waterfall shows it in 256 levels.
+inline float LogOfAtLeastOne(float x)
+{
+    const auto bits = std::bit_cast<uint32_t>(x);
+    int exponent = static_cast<int>(bits >> 23) - 127;
+    float m = std::bit_cast<float>((bits & 0x7FFFFFu) | 0x3F800000u);  // x / 2^exponent, 1 <= m < 2
+    const bool high = m > 1.41421356f;
+    m = high ? m * 0.5f : m;
+    exponent += high ? 1 : 0;
+    // log m = 2 atanh t, t = (m - 1) / (m + 1), |t| < 0.172: five terms of the series.
+    const float t = (m - 1) / (m + 1);
+    const float t2 = t * t;
+    const float series = t * (2 + t2 * (2.0f / 3 + t2 * (2.0f / 5 + t2 * (2.0f / 7 + t2 * (2.0f / 9)))));
+    return static_cast<float>(exponent) * 0.693147181f + series;
+}
+
+// Row r shows bin n r / H smoothed with the bins of rows r - 1 and r + 1.
+// Worked out once per bin count and height (the quotient stepped along),
+// not per column.
+struct RowBins {
+    int bins = 0;
+    int rows = 0;
+    std::vector<int> previous, own, next;
+};
+
+const RowBins& BinsOfRows(int n, int H)
+{
+    thread_local RowBins cache;
+    if (cache.bins == n && cache.rows == H) return cache;
+    cache.bins = n;
+    cache.rows = H;
+    cache.previous.resize(static_cast<size_t>(H));
+    cache.own.resize(static_cast<size_t>(H));
+    cache.next.resize(static_cast<size_t>(H));
+    const int wholeStep = n / H;
+    const int restStep = n % H;
+    int b = 0;     // n row / H
+    int rest = 0;  // n row % H
+    int a = 0;
+    for (size_t row = 0; row < static_cast<size_t>(H); ++row) {
+        const int carry = rest + restStep >= H ? 1 : 0;
+        const int following = b + wholeStep + carry;
+        cache.previous[row] = a;
+        cache.own[row] = b;
+        cache.next[row] = std::min(following, n - 1);
+        a = b;
+        b = following;
+        rest += restStep - (carry ? H : 0);
+    }
+    return cache;
+}
+
+// scaled[i] = log(magnitudes[i] + 1).
+VESTRA_VECTOR_CLONES void LogOfBins(const float* magnitudes, int n, float* scaled)
+{
+    for (int i = 0; i < n; ++i) scaled[i] = LogOfAtLeastOne(magnitudes[i] + 1);
+}
+
+// The column's colours, top row first: e times the smoothed bins of each
+// row, two thirds of that in the tint, inverted (`flip`) on the log scale.
+VESTRA_VECTOR_CLONES void PaintLevels(const float* s, const RowBins& bins, int H, float e, uint32_t tint, uint32_t flip,
+                                      QRgb* column)
+{
+    const int* previous = bins.previous.data();
+    const int* own = bins.own.data();
+    const int* next = bins.next.data();
+    for (int row = 0; row < H; ++row) {
+        const float level = e * 0.25f * s[previous[row]] + e * s[own[row]] + e * 0.25f * s[next[row]];
+        const int v = std::min(static_cast<int>(std::min(level, 1e6f)) * 2 / 3, 255);
+        const uint32_t l = (static_cast<uint32_t>(255 - v) * tint) ^ flip;  // 0xFFFFFF - l when flipped
+        column[H - row - 1] = ToRgb(l);
+    }
 }
 
 }  // namespace
@@ -75,40 +152,15 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, i
     column.resize(static_cast<size_t>(H));
 
     const bool log = analyzer.logScale;
-    for (int i = 0; i < n; ++i)
-        analyzer.scaled[i] = log ? std::log(analyzer.magnitudes[first + i] + 1) : analyzer.magnitudes[first + i];
-    ClearUpperVectorState();
+    if (log)
+        LogOfBins(analyzer.magnitudes.data() + first, n, analyzer.scaled.data());
+    else
+        std::copy_n(analyzer.magnitudes.data() + first, n, analyzer.scaled.data());
     const float e = log ? 27.0f : 0.1f;
     const uint32_t tint = analyzer.overload ? (log ? 0x010100u : 0x000001u) : 0x010101u;
     analyzer.overload = false;
-
-    const float* s = analyzer.scaled.data();
-    // Row r shows bin n r / H smoothed with the bins of rows r - 1 and r + 1;
-    // the quotient is stepped along instead of divided out per row. First
-    // the levels, then the colours in a loop of vector code.
-    thread_local std::vector<float> levels;
-    levels.resize(static_cast<size_t>(H));
-    const int wholeStep = n / H;
-    const int restStep = n % H;
-    int b = 0;     // n row / H
-    int rest = 0;  // n row % H
-    int a = 0;
-    for (int row = 0; row < H; ++row) {
-        const int carry = rest + restStep >= H ? 1 : 0;
-        const int next = b + wholeStep + carry;
-        const int c = std::min(next, n - 1);
-        levels[static_cast<size_t>(row)] = e * 0.25f * s[a] + e * s[b] + e * 0.25f * s[c];
-        a = b;
-        b = next;
-        rest += restStep - (carry ? H : 0);
-    }
-    const uint32_t flip = log ? 0xFFFFFFu : 0u;
-    QRgb* out = column.data();
-    for (int row = 0; row < H; ++row) {
-        const int v = std::min(static_cast<int>(std::min(levels[static_cast<size_t>(row)], 1e6f)) * 2 / 3, 255);
-        const uint32_t l = (static_cast<uint32_t>(255 - v) * tint) ^ flip;  // 0xFFFFFF - l when flipped
-        out[H - row - 1] = ToRgb(l);
-    }
+    const RowBins& bins = BinsOfRows(n, H);
+    PaintLevels(analyzer.scaled.data(), bins, H, e, tint, log ? 0xFFFFFFu : 0u, column.data());
 
     // Centred in the rows of one bin: half of the whole rows per bin, a
     // fraction when that is odd.

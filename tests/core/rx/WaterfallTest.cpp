@@ -2,6 +2,9 @@
 
 #include "core/rx/Waterfall.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace vestra::test {
 namespace {
 
@@ -76,6 +79,29 @@ TEST(WaterfallMarkers, CentredInTheRowsOfTheirBin)
         for (int y = 0; y < c.height; ++y)
             if (picture.Image().pixel(3, y) == qRgb(255, 0, 0)) red.push_back(y);
         EXPECT_EQ(red, std::vector<int>{c.row}) << c.height;
+    }
+}
+
+TEST(WaterfallLevels, LogScaleFollowsTheNaturalLogarithm)
+{
+    // One row per bin: row r (from the bottom) shows 27 (log(m[r-1]+1) / 4
+    // + log(m[r]+1) + log(m[r+1]+1) / 4), two thirds of it as the grey level.
+    // Magnitudes from 0 to beyond full scale; levels within one of that.
+    constexpr int Bins = 256;
+    WaterfallPicture picture(2, Bins, 0xFF000000);
+    SpectrumAnalyzer analyzer;
+    ASSERT_TRUE(analyzer.Resize(2 * Bins));
+    analyzer.logScale = true;
+    for (int i = 0; i < Bins; ++i) analyzer.magnitudes[Bins + i] = i == 0 ? 0 : std::pow(1.06f, float(i)) - 1;
+    DrawSpectrumColumn(analyzer, picture, Bins, -1, -1, -1, 2 * Bins);
+    auto level = [&](int bin) { return std::log(analyzer.magnitudes[Bins + bin] + 1); };
+    for (int row = 0; row < Bins; ++row) {
+        const float sum =
+            27 * (0.25f * level(std::max(row - 1, 0)) + level(row) + 0.25f * level(std::min(row + 1, Bins - 1)));
+        const int expected = std::min(static_cast<int>(sum) * 2 / 3, 255);
+        const QRgb shown = picture.Image().pixel(1, Bins - 1 - row);
+        EXPECT_NEAR(qGreen(shown), expected, 1) << row;
+        EXPECT_EQ(qRed(shown), qGreen(shown)) << row;
     }
 }
 
