@@ -11,8 +11,9 @@ namespace vestra {
 
 SpectrumAnalyzer::SpectrumAnalyzer()
 {
+    windowed = static_cast<float*>(fftwf_malloc(sizeof(fftwf_complex) * MaxSize));
     work = static_cast<float*>(fftwf_malloc(sizeof(fftwf_complex) * MaxSize));
-    for (int i = 0; i < 2 * MaxSize; ++i) work[i] = 0;
+    for (int i = 0; i < 2 * MaxSize; ++i) windowed[i] = work[i] = 0;
     Resize(128);
 }
 
@@ -20,15 +21,17 @@ SpectrumAnalyzer::~SpectrumAnalyzer()
 {
     if (plan) fftwf_destroy_plan(plan);
     fftwf_free(work);
+    fftwf_free(windowed);
 }
 
 bool SpectrumAnalyzer::Resize(int n)
 {
     if (!IsValidSize(n)) return false;
-    fftwf_complex* data = reinterpret_cast<fftwf_complex*>(work);
     // Planning with FFTW_ESTIMATE leaves the data untouched and allocates
-    // only here, never per transform.
-    fftwf_plan next = fftwf_plan_dft_1d(n, data, data, FFTW_FORWARD, FFTW_ESTIMATE);
+    // only here, never per transform. Out of place: the in-place plans of
+    // these sizes copy the data through a buffer.
+    fftwf_plan next = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(windowed),
+                                        reinterpret_cast<fftwf_complex*>(work), FFTW_FORWARD, FFTW_ESTIMATE);
     if (!next) return false;
     if (plan) fftwf_destroy_plan(plan);
     plan = next;
@@ -37,7 +40,7 @@ bool SpectrumAnalyzer::Resize(int n)
     bits = 0;
     while ((n - 1) >> bits & 1) ++bits;
     for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
-    for (int i = 0; i < 2 * n; ++i) work[i] = 0;
+    for (int i = 0; i < 2 * n; ++i) windowed[i] = work[i] = 0;
     return true;
 }
 
@@ -72,8 +75,8 @@ void SpectrumAnalyzer::ComputeSpectrum()
     const int older = n - writePos;
     auto window = [this](int i, int k) {
         const float w = 1 - cosine[i];
-        work[2 * i] = w * inputRe[k];
-        work[2 * i + 1] = w * inputIm[k];
+        windowed[2 * i] = w * inputRe[k];
+        windowed[2 * i + 1] = w * inputIm[k];
     };
     for (int i = 0; i < older; ++i) window(i, writePos + i);
     for (int i = older; i < n; ++i) window(i, i - older);

@@ -52,7 +52,8 @@ private:
     std::array<float, MaxSize> inputRe{};
     std::array<float, MaxSize> inputIm{};
     std::array<float, MaxSize> cosine{};
-    float* work = nullptr;  // N complex values, FFTW layout
+    float* windowed = nullptr;  // the transform's input: N complex values, FFTW layout
+    float* work = nullptr;      // its output
     fftwf_plan_s* plan = nullptr;
 };
 
