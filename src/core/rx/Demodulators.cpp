@@ -1,6 +1,7 @@
 #include "core/rx/Demodulators.h"
 
 #include "core/modes/OperatingModes.h"
+#include "core/rx/Phasor.h"
 #include "core/rx/Receiver.h"
 #include "core/rx/Saturate.h"
 #include "core/rx/UpperVectorState.h"
@@ -240,26 +241,38 @@ void RunCmt(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
 void RunMsDuplo(Receiver& t, const uint8_t* samples, int len)
 {
     constexpr float OscillatorStep = 2.7357845f;  // about 2 pi 2400 / 5512
-    constexpr int Piece = 512;                    // samples per phasor restart
+    constexpr int Piece = 512;                    // samples per oscillator restart
     ReceiveChain& rx = t.chain;
     const int period = t.Setup().BigDisplay ? 50 : 100;
     const auto paint = MeanDecisionPainter(t, period);
     PixelClock clock(rx);
+    float sines[Piece], cosines[Piece];
+    int32_t decisions[Piece];
     for (int start = 0; start < len; start += Piece) {
-        const int end = std::min(len, start + Piece);
-        Phasor oscillator(rx.MsDuploPhase, OscillatorStep);
+        const int m = std::min(len - start, Piece);
+        const Rotation rotation = StartRotation(rx.MsDuploPhase, OscillatorStep);
         ClearUpperVectorState();
-        for (int i = start; i < end; ++i) {
-            const auto x = static_cast<float>(samples[i] - 128);
-            const float sn = static_cast<float>(oscillator.Sin()) * x;
-            const float cs = static_cast<float>(oscillator.Cos()) * x;
-            oscillator.Advance();
-            rx.MsDuploPhase += OscillatorStep;
-            if (rx.MsDuploPhase > QuadratureMixer::PhaseWrap) rx.MsDuploPhase -= QuadratureMixer::PhaseWrap;
-            rx.MsDuploDelay.Delay(sn, cs);
-            const int32_t d = static_cast<int32_t>(sn * rx.MsDuploDelay.OutA() + cs * rx.MsDuploDelay.OutB());
-            clock.Clock(period, d >= 1 ? 0 : 255, paint);
+        Rotate(rotation, m, cosines, sines);
+        for (int i = 0; i < m; ++i) {
+            const auto x = static_cast<float>(samples[start + i] - 128);
+            sines[i] *= x;
+            cosines[i] *= x;
         }
+        float phase = rx.MsDuploPhase;
+        for (int i = 0; i < m; ++i) {
+            phase += OscillatorStep;
+            if (phase > QuadratureMixer::PhaseWrap) phase -= QuadratureMixer::PhaseWrap;
+        }
+        rx.MsDuploPhase = phase;
+        // The baseband against itself a sample earlier: how far it turned
+        // tells the tone.
+        ComplexFir& delay = rx.MsDuploDelay;
+        for (int i = 0; i < m; ++i) {
+            delay.Delay(sines[i], cosines[i]);
+            const auto d = static_cast<int32_t>(sines[i] * delay.OutA() + cosines[i] * delay.OutB());
+            decisions[i] = d >= 1 ? 0 : 255;
+        }
+        clock.ClockRun(period, decisions, m, paint);
     }
 }
 
