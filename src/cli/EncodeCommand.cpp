@@ -208,6 +208,13 @@ private:
 
 }  // namespace
 
+bool EncodeNeedsSystemFonts(const QStringList& args)
+{
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--font") && !BuiltinFont(args[i + 1])) return true;
+    return false;
+}
+
 int RunEncode(const QStringList& args)
 {
     EncodeOptions o;
