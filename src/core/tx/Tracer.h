@@ -43,7 +43,7 @@ public:
     std::array<float, CmtTones> TonePhases{};
     std::array<float, CmtTones> ToneLevels{};
     std::array<float, CmtTones> ToneCurrent{};
-    std::array<std::vector<float>, CmtTones> ToneSamples;
+    std::array<std::vector<float>, CmtTones> ToneSamples;  // each tone's part of the last C/MT character
 
     MorseTable Morse;
 
@@ -76,6 +76,12 @@ private:
 
     std::vector<float> weights;  // cos² shaping curve for weightsLength
     int weightsLength = 0;
+    // C/MT: the shaping curve and its complement over a column, and the sum
+    // of one column, each padded to whole vectors of the widest kind.
+    static constexpr int CmtPaddedColumn = 720;
+    std::vector<float> cmtKeep;
+    std::vector<float> cmtTake;
+    std::vector<float> cmtSum;
 };
 
 }  // namespace vestra
