@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 
 namespace vestra {
 
@@ -47,9 +48,10 @@ int GlyphRenderer::DrawBitmap(unsigned char character, const BitmapFont& face, c
     canvas.fill(White);
     const BitmapGlyph& glyph = face.Glyph(character);
     const auto ink = static_cast<uint8_t>(colour.red());
+    constexpr uint32_t OnCanvas = (1u << GlyphCanvasSize) - 1;
     for (int y = 0; y < GlyphCanvasSize; ++y)
-        for (int x = 0; x < GlyphCanvasSize; ++x)
-            if (glyph.Ink(x, y)) canvas[static_cast<size_t>(y * GlyphCanvasSize + x)] = ink;
+        for (uint32_t bits = glyph.Rows[static_cast<size_t>(y)] & OnCanvas; bits != 0; bits &= bits - 1)
+            canvas[static_cast<size_t>(y * GlyphCanvasSize + std::countr_zero(bits))] = ink;
     return glyph.Advance;
 }
 
