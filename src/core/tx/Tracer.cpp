@@ -197,15 +197,47 @@ void Tracer::ModulatePsk(float frequency, int samplesPerPixel)
 }
 
 // FM Hell: full amplitude, the pixel value is the offset from the carrier.
+// Each pixel's samples are its starting phasor times the tone's turns (see
+// ToneTurns.h); the phase accumulator moves on by the pixel's samples x step,
+// in double precision, and restarts the phasor every few hundred samples.
 void Tracer::ModulateFm(float frequency, int samplesPerPixel)
 {
-    uint8_t* out = ReserveSamples(PixelCount * samplesPerPixel);
-    ToneOscillator tone(TonePhase);
-    for (int k = 0; k < PixelCount; ++k) {
-        const double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
-        for (int i = 0; i < samplesPerPixel; ++i) *out++ = ToSample(128.0 + FullLevel * tone.Next(step));
+    if (samplesPerPixel <= 0) {
+        SampleCount = 0;
+        return;
     }
-    TonePhase = tone.Phase();
+    using Complex = std::complex<double>;
+    constexpr auto Wrap = static_cast<double>(PhaseWrap);
+    uint8_t* __restrict out = ReserveSamples(PixelCount * samplesPerPixel);
+    double phase = TonePhase;
+    Complex start = std::polar(1.0, phase);
+    ClearUpperVectorState();
+    int sinceRestart = 0;
+    for (int k = 0; k < PixelCount; ++k) {
+        const float f = frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]);
+        const ToneTurn* turn = fmTurns.Find(f, samplesPerPixel);
+        if (!turn) {
+            turn = &fmTurns.Add(f, samplesPerPixel, PhaseStep(f));
+            ClearUpperVectorState();
+        }
+        const double* __restrict re = turn->re.data();
+        const double* __restrict im = turn->im.data();
+        const double a = start.real(), b = start.imag();
+        for (int i = 0; i < samplesPerPixel; ++i) out[i] = ToSample(128.0 + FullLevel * (a * im[i] + b * re[i]));
+        out += samplesPerPixel;
+        phase += samplesPerPixel * turn->step;
+        while (phase > Wrap) phase -= Wrap;
+        sinceRestart += samplesPerPixel;
+        if (sinceRestart >= RestartInterval) {
+            start = std::polar(1.0, phase);
+            ClearUpperVectorState();
+            sinceRestart = 0;
+        } else {
+            const double c = re[samplesPerPixel - 1], d = im[samplesPerPixel - 1];
+            start = Complex(a * c - b * d, a * d + b * c);
+        }
+    }
+    TonePhase = static_cast<float>(phase);
 }
 
 // MS-Duplo: FM with the pixel value as the absolute tone frequency.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tx/MorseTable.h"
+#include "core/tx/ToneTurns.h"
 
 #include <array>
 #include <cstdint>
@@ -76,6 +77,7 @@ private:
 
     std::vector<float> weights;  // cos² shaping curve for weightsLength
     int weightsLength = 0;
+    ToneTurns fmTurns;  // the FM modes' tones
     // C/MT: the shaping curve and its complement over a column, and the sum
     // of one column, each padded to whole vectors of the widest kind.
     static constexpr int CmtPaddedColumn = 720;

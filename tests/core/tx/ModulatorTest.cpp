@@ -251,6 +251,48 @@ TEST(Modulators, Hell80SwitchesToneAtEveryPixelEdgeWithoutAPhaseJump)
     EXPECT_LT(worst, 2.0);
 }
 
+// FM Hell and MS-Duplo key between their tones at the pixel edges with the
+// phase running on, within a character and from one character to the next:
+// one continuous FSK wave however the pixels fall.
+TEST(Modulators, FmKeysItsTonesWithoutAPhaseJumpAcrossCharacters)
+{
+    struct Case {
+        const char* name;
+        float frequency;
+        int samplesPerPixel;
+        int ink, background;
+    };
+    const std::vector<Case> cases = {
+        {"FM 105", 1000, 105, 0, 52},
+        {"FM 245", 1000, 45, 0, 122},
+        {"MS-Duplo", 0, 2, 700, 2056},
+    };
+    for (const Case& c : cases) {
+        Tracer t;
+        std::vector<int> pixels;
+        std::vector<uint8_t> s;
+        for (int character = 0; character < 40; ++character) {
+            t.ReservePixels(28);
+            for (int k = 0; k < 28; ++k) {
+                const int pixel = (k * 7 + character * 3) % 5 < 2 ? c.ink : c.background;
+                t.PixelList[static_cast<size_t>(k)] = pixel;
+                pixels.push_back(pixel);
+            }
+            t.PixelCount = 28;
+            t.ModulateFm(c.frequency, c.samplesPerPixel);
+            const auto samples = Samples(t);
+            s.insert(s.end(), samples.begin(), samples.end());
+        }
+        ASSERT_EQ(s.size(), pixels.size() * static_cast<size_t>(c.samplesPerPixel)) << c.name;
+        double phase = 0, worst = 0;
+        for (size_t k = 0; k < s.size(); ++k) {
+            phase += 2 * std::numbers::pi * (c.frequency + pixels[k / static_cast<size_t>(c.samplesPerPixel)]) / 11025;
+            worst = std::max(worst, std::abs(s[k] - (128 + 127 * std::sin(phase))));
+        }
+        EXPECT_LT(worst, 1.5) << c.name;
+    }
+}
+
 TEST(Modulators, DuploSendsEachListOnItsOwnTone)
 {
     for (bool second : {false, true}) {
