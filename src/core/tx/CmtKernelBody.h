@@ -84,13 +84,19 @@ void VESTRA_CMT_JOIN(Column, VESTRA_CMT_SUFFIX)(const CmtTone* tones, int count,
 void VESTRA_CMT_JOIN(ToBytes, VESTRA_CMT_SUFFIX)(const float* sum, int n, unsigned char* out)
 {
     int j = 0;
+    // Sums beyond +-1290 give bytes beyond the range either way: clamped
+    // there first (exactly, in float), the rest converts without overflow
+    // and is clamped as whole numbers. Selects stay at the vector width the
+    // instruction set has.
+    constexpr float Beyond = 1290;
     for (; j + Lanes <= n; j += Lanes) {
-        const Wide value = 128.0 + 0.1 * __builtin_convertvector(Load(sum + j), Wide);
-        // Clamped before the conversion: a value beyond an int's range
-        // would not convert; truncation matches the scalar cast.
-        const Wide clamped = value < 0.0 ? Wide{} : value > 255.0 ? 255.0 - Wide{} : value;
-        *reinterpret_cast<UnalignedBytes*>(out + j) =
-            __builtin_convertvector(__builtin_convertvector(clamped, Ints), Bytes);
+        Vec s = Load(sum + j);
+        s = s < -Beyond ? -Beyond - Vec{} : s;
+        s = s > Beyond ? Beyond - Vec{} : s;
+        Ints value = __builtin_convertvector(128.0 + 0.1 * __builtin_convertvector(s, Wide), Ints);
+        value = value < 0 ? Ints{} : value;
+        value = value > 255 ? 255 - Ints{} : value;
+        *reinterpret_cast<UnalignedBytes*>(out + j) = __builtin_convertvector(value, Bytes);
     }
     for (; j < n; ++j) {
         const double value = 128.0 + 0.1 * sum[j];
