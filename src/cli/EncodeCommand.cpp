@@ -126,9 +126,11 @@ QString ParseArguments(const QStringList& args, EncodeOptions& o)
     return {};
 }
 
-// Unsigned 8-bit mono 11025 Hz WAV, written a buffer at a time into a
-// temporary file beside the output and put in place only when complete:
-// a failure (a full disk) leaves any old file as it was and nothing else.
+// Unsigned 8-bit mono 11025 Hz WAV, written in pieces of some 64 KiB (a
+// character of the fast modes is a few hundred samples: a write each would
+// cost more than making them) into a temporary file beside the output and
+// put in place only when complete: a failure (a full disk) leaves any old
+// file as it was and nothing else.
 class WavWriter {
 public:
     ~WavWriter()
@@ -145,17 +147,17 @@ public:
         info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_U8;
         wav = sf_open_fd(out.handle(), SFM_WRITE, &info, SF_FALSE);
         if (!wav) return QStringLiteral("cannot write %1: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
+        pending.reserve(PieceSize);
         return {};
     }
     QString Write(const std::vector<uint8_t>& samples)
     {
-        const auto count = static_cast<sf_count_t>(samples.size());
-        errno = 0;
-        if (sf_write_raw(wav, samples.data(), count) == count) return {};
-        return Failed(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString::fromLocal8Bit(sf_strerror(wav)));
+        pending.insert(pending.end(), samples.begin(), samples.end());
+        return pending.size() >= PieceSize ? Flush() : QString();
     }
     QString Finish()
     {
+        if (QString problem = Flush(); !problem.isEmpty()) return problem;
         errno = 0;
         const bool closed = sf_close(wav) == 0;
         wav = nullptr;
@@ -167,6 +169,16 @@ public:
     }
 
 private:
+    static constexpr size_t PieceSize = 65536;
+    QString Flush()
+    {
+        const auto count = static_cast<sf_count_t>(pending.size());
+        errno = 0;
+        const bool written = sf_write_raw(wav, pending.data(), count) == count;
+        pending.clear();
+        if (written) return {};
+        return Failed(errno ? QString::fromLocal8Bit(std::strerror(errno)) : QString::fromLocal8Bit(sf_strerror(wav)));
+    }
     QString Failed(const QString& reason)
     {
         out.cancelWriting();
@@ -174,6 +186,7 @@ private:
     }
     QSaveFile out;
     SNDFILE* wav = nullptr;
+    std::vector<uint8_t> pending;
 };
 
 // "encoding: 42%" on a terminal, once the work has taken a few seconds;
@@ -207,6 +220,13 @@ private:
 };
 
 }  // namespace
+
+bool EncodeNeedsSystemFonts(const QStringList& args)
+{
+    for (qsizetype i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == QLatin1String("--font") && !BuiltinFont(args[i + 1])) return true;
+    return false;
+}
 
 int RunEncode(const QStringList& args)
 {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -35,6 +36,16 @@ const char* const Usage =
     "\n"
     "modes: feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80\n";
 
+// Encoding with the built-in fonts needs no GUI application: its platform
+// plugin and font configuration would take most of a short run.
+bool NeedsGuiApplication(int argc, char* argv[])
+{
+    if (argc < 2 || std::strcmp(argv[1], "encode") != 0) return true;
+    QStringList args;
+    for (int i = 2; i < argc; ++i) args += QString::fromLocal8Bit(argv[i]);
+    return vestra::cli::EncodeNeedsSystemFonts(args);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -43,7 +54,9 @@ int main(int argc, char* argv[])
     // has no display and draws off screen unless told otherwise.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     qInstallMessageHandler(KeepSevereMessages);
-    QGuiApplication app(argc, argv);
+    const std::unique_ptr<QCoreApplication> app = NeedsGuiApplication(argc, argv)
+                                                      ? std::make_unique<QGuiApplication>(argc, argv)
+                                                      : std::make_unique<QCoreApplication>(argc, argv);
     if (argc < 2 || std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
         std::fputs(Usage, argc < 2 ? stderr : stdout);
         return argc < 2 ? 2 : 0;

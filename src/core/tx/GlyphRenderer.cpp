@@ -10,12 +10,12 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <bit>
 
 namespace vestra {
 
 namespace {
 
-constexpr int White = 255;
 constexpr int TuneCharacter = '|';
 constexpr int TunePixels = 100;
 constexpr int GlyphRows = 14;  // canvas rows 13 (bottom) .. 0 of the transmit font
@@ -27,12 +27,6 @@ int Amplitude(int r)
 }
 
 }  // namespace
-
-int GlyphRenderer::Red(int x, int y) const
-{
-    if (x < 0 || y < 0 || x >= GlyphCanvasSize || y >= GlyphCanvasSize) return White;
-    return canvas[static_cast<size_t>(y * GlyphCanvasSize + x)];
-}
 
 int GlyphRenderer::Draw(unsigned char character, const TransmitFont& font)
 {
@@ -47,9 +41,10 @@ int GlyphRenderer::DrawBitmap(unsigned char character, const BitmapFont& face, c
     canvas.fill(White);
     const BitmapGlyph& glyph = face.Glyph(character);
     const auto ink = static_cast<uint8_t>(colour.red());
+    constexpr uint32_t OnCanvas = (1u << GlyphCanvasSize) - 1;
     for (int y = 0; y < GlyphCanvasSize; ++y)
-        for (int x = 0; x < GlyphCanvasSize; ++x)
-            if (glyph.Ink(x, y)) canvas[static_cast<size_t>(y * GlyphCanvasSize + x)] = ink;
+        for (uint32_t bits = glyph.Rows[static_cast<size_t>(y)] & OnCanvas; bits != 0; bits &= bits - 1)
+            canvas[static_cast<size_t>(y * GlyphCanvasSize + std::countr_zero(bits))] = ink;
     return glyph.Advance;
 }
 
@@ -128,30 +123,41 @@ void GlyphRenderer::RenderGlyph(unsigned char character, int mode, bool dxMode, 
         top = 1;
         rowStep = 2;
     }
-    const int fmInk = static_cast<int>(tracer.FmLowOffset);
-    const int fmBackground = static_cast<int>(tracer.FmHighOffset);
-    auto value = [&](int r) {
-        switch (mode) {
-            case ModePsk105:
-            case ModePsk245:
-                return r > 0 ? 127 : -127;
-            case ModeFsk105:
-                return r > 0 ? 52 : 0;
-            case ModeFsk245:
-                return r > 0 ? fmBackground : fmInk;
-            case ModeMsDuplo:
-                return r > 0 ? 2056 : 700;
-            case ModeHell80:
-                // Two tones only: anything darker than mid-grey is ink, so
-                // the smoothed edges of a system font keep their strokes.
-                return r < 128 ? 0 : static_cast<int>(Hell80Shift);
-            default:
-                return Amplitude(r);
-        }
+    // The two-level modes send `light` for a pixel lighter than `cut` and
+    // `dark` for any other; Feld Hell sends the pixel's grade.
+    struct Levels {
+        bool graded;
+        int cut, dark, light;
     };
+    Levels levels{true, 0, 0, 0};
+    switch (mode) {
+        case ModePsk105:
+        case ModePsk245:
+            levels = {false, 0, -127, 127};
+            break;
+        case ModeFsk105:
+            levels = {false, 0, 0, 52};
+            break;
+        case ModeFsk245:
+            levels = {false, 0, static_cast<int>(tracer.FmLowOffset), static_cast<int>(tracer.FmHighOffset)};
+            break;
+        case ModeMsDuplo:
+            levels = {false, 0, 700, 2056};
+            break;
+        case ModeHell80:
+            // Two tones only: anything darker than mid-grey is ink, so the
+            // smoothed edges of a system font keep their strokes.
+            levels = {false, 127, 0, static_cast<int>(Hell80Shift)};
+            break;
+        default:
+            break;
+    }
     for (int x = 0; x < width; ++x)
         for (int r = 0; r < repeat; ++r)
-            for (int y = bottom; y >= top; y -= rowStep) append(value(Red(x, y)));
+            for (int y = bottom; y >= top; y -= rowStep) {
+                const int red = Red(x, y);
+                append(levels.graded ? Amplitude(red) : red > levels.cut ? levels.light : levels.dark);
+            }
 
     // The tune character: 100 pixels of full carrier (or phase reversals).
     if (character == TuneCharacter && (mode == ModeFeld || mode == ModePsk105 || mode == ModePsk245)) {

@@ -26,11 +26,16 @@ struct TransmitFont {
 // a QGuiApplication; without one the built-in transmit font stands in).
 class GlyphRenderer {
 public:
+    static constexpr int White = 255;  // red component of the paper
     // Fills the canvas with white, draws `character` at (0, 0) and returns
     // its advance width in pixels.
     int Draw(unsigned char character, const TransmitFont& font);
     // Red component of a canvas pixel; outside the canvas reads as white.
-    int Red(int x, int y) const;
+    int Red(int x, int y) const
+    {
+        if (x < 0 || y < 0 || x >= GlyphCanvasSize || y >= GlyphCanvasSize) return White;
+        return canvas[static_cast<size_t>(y * GlyphCanvasSize + x)];
+    }
 
     // Fills the mode's pixel lists of `tracer` for one character.
     void RenderGlyph(unsigned char character, int mode, bool dxMode, bool slowTypeColumn,

@@ -3,9 +3,11 @@
 #include "core/modes/Hell80.h"
 #include "core/rx/Phasor.h"
 #include "core/rx/UpperVectorState.h"
+#include "core/tx/CmtKernel.h"
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <numbers>
 
 namespace vestra {
@@ -92,77 +94,6 @@ private:
     int next = 0;
 };
 
-// The C/MT tones as ToneOscillators with fixed steps, stepped together in
-// vectors of the baseline instruction set (four floats, two doubles). The
-// arithmetic per tone is Advance's and Phasor's, operation for operation.
-class ToneBank {
-public:
-    static constexpr int Lanes = 16;  // CmtTones, rounded up
-    using Float4 = float __attribute__((vector_size(16)));
-    using Double2 = double __attribute__((vector_size(16)));
-    using Int4 = int __attribute__((vector_size(16)));
-
-    ToneBank(float frequency, float spacing, const float* phases)
-    {
-        for (int t = 0; t < CmtTones; ++t) {
-            phase[t / 4][t % 4] = phases[t];
-            const double s = PhaseStep(frequency + static_cast<float>(t - 7) * spacing);
-            step[t / 2][t % 2] = s;
-            stepRe[t / 2][t % 2] = std::cos(s);
-            stepIm[t / 2][t % 2] = std::sin(s);
-        }
-    }
-    void Next()
-    {
-        constexpr auto Wrap = static_cast<double>(PhaseWrap);
-        // A float lies beyond Wrap exactly when it reaches Wrap rounded to a
-        // float, which lies above it: the test stays in float lanes.
-        constexpr auto WrapAbove = static_cast<float>(Wrap);
-        static_assert(WrapAbove > Wrap);
-        Int4 beyond = {};
-        for (int v = 0; v < Lanes / 4; ++v) {
-            const Double2 low = Double2{phase[v][0], phase[v][1]} + step[2 * v];
-            const Double2 high = Double2{phase[v][2], phase[v][3]} + step[2 * v + 1];
-            phase[v] = Float4{static_cast<float>(low[0]), static_cast<float>(low[1]), static_cast<float>(high[0]),
-                              static_cast<float>(high[1])};
-            beyond |= phase[v] >= WrapAbove;
-        }
-        if (beyond[0] | beyond[1] | beyond[2] | beyond[3])  // about once in a hundred samples
-            for (int t = 0; t < CmtTones; ++t)
-                if (phase[t / 4][t % 4] > Wrap) phase[t / 4][t % 4] = static_cast<float>(phase[t / 4][t % 4] - Wrap);
-        if (++count >= RestartInterval) {
-            for (int t = 0; t < CmtTones; ++t) {
-                re[t / 2][t % 2] = std::cos(static_cast<double>(phase[t / 4][t % 4]));
-                im[t / 2][t % 2] = std::sin(static_cast<double>(phase[t / 4][t % 4]));
-            }
-            ClearUpperVectorState();
-            count = 0;
-            return;
-        }
-        for (int v = 0; v < Lanes / 2; ++v) {
-            const Double2 r = re[v] * stepRe[v] - im[v] * stepIm[v];
-            im[v] = re[v] * stepIm[v] + im[v] * stepRe[v];
-            re[v] = r;
-        }
-    }
-    // The sines of tones 4 v .. 4 v + 3 as floats.
-    Float4 Sines(int v) const
-    {
-        return Float4{static_cast<float>(im[2 * v][0]), static_cast<float>(im[2 * v][1]),
-                      static_cast<float>(im[2 * v + 1][0]), static_cast<float>(im[2 * v + 1][1])};
-    }
-    float Phase(int t) const { return phase[t / 4][t % 4]; }
-
-private:
-    Float4 phase[Lanes / 4] = {};
-    Double2 step[Lanes / 2] = {};
-    Double2 stepRe[Lanes / 2] = {};
-    Double2 stepIm[Lanes / 2] = {};
-    Double2 re[Lanes / 2] = {};
-    Double2 im[Lanes / 2] = {};
-    int count = RestartInterval - 1;  // the first sample starts the phasors
-};
-
 inline uint8_t ToSample(double value)
 {
     return static_cast<uint8_t>(static_cast<int>(value));
@@ -184,7 +115,10 @@ Tracer::Tracer()
 {
     Samples.resize(55128);
     ReservePixels(1000);
-    for (auto& tone : ToneSamples) tone.resize(55125);
+    // Room for long characters without touching the memory before a C/MT
+    // character needs it.
+    for (auto& tone : ToneSamples) tone.reserve(55125 + CmtMaxLanes);
+    cmtSum.resize(CmtPaddedColumn);
 }
 
 void Tracer::SetFmShiftDivisor(int d)
@@ -263,15 +197,47 @@ void Tracer::ModulatePsk(float frequency, int samplesPerPixel)
 }
 
 // FM Hell: full amplitude, the pixel value is the offset from the carrier.
+// Each pixel's samples are its starting phasor times the tone's turns (see
+// ToneTurns.h); the phase accumulator moves on by the pixel's samples x step,
+// in double precision, and restarts the phasor every few hundred samples.
 void Tracer::ModulateFm(float frequency, int samplesPerPixel)
 {
-    uint8_t* out = ReserveSamples(PixelCount * samplesPerPixel);
-    ToneOscillator tone(TonePhase);
-    for (int k = 0; k < PixelCount; ++k) {
-        const double step = PhaseStep(frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]));
-        for (int i = 0; i < samplesPerPixel; ++i) *out++ = ToSample(128.0 + FullLevel * tone.Next(step));
+    if (samplesPerPixel <= 0) {
+        SampleCount = 0;
+        return;
     }
-    TonePhase = tone.Phase();
+    using Complex = std::complex<double>;
+    constexpr auto Wrap = static_cast<double>(PhaseWrap);
+    uint8_t* __restrict out = ReserveSamples(PixelCount * samplesPerPixel);
+    double phase = TonePhase;
+    Complex start = std::polar(1.0, phase);
+    ClearUpperVectorState();
+    int sinceRestart = 0;
+    for (int k = 0; k < PixelCount; ++k) {
+        const float f = frequency + static_cast<float>(PixelList[static_cast<size_t>(k)]);
+        const ToneTurn* turn = fmTurns.Find(f, samplesPerPixel);
+        if (!turn) {
+            turn = &fmTurns.Add(f, samplesPerPixel, PhaseStep(f));
+            ClearUpperVectorState();
+        }
+        const double* __restrict re = turn->re.data();
+        const double* __restrict im = turn->im.data();
+        const double a = start.real(), b = start.imag();
+        for (int i = 0; i < samplesPerPixel; ++i) out[i] = ToSample(128.0 + FullLevel * (a * im[i] + b * re[i]));
+        out += samplesPerPixel;
+        phase += samplesPerPixel * turn->step;
+        while (phase > Wrap) phase -= Wrap;
+        sinceRestart += samplesPerPixel;
+        if (sinceRestart >= RestartInterval) {
+            start = std::polar(1.0, phase);
+            ClearUpperVectorState();
+            sinceRestart = 0;
+        } else {
+            const double c = re[samplesPerPixel - 1], d = im[samplesPerPixel - 1];
+            start = Complex(a * c - b * d, a * d + b * c);
+        }
+    }
+    TonePhase = static_cast<float>(phase);
 }
 
 // MS-Duplo: FM with the pixel value as the absolute tone frequency.
@@ -323,48 +289,81 @@ void Tracer::ModulateDuplo(float frequency)
 }
 
 // C/MT Hell: fourteen shaped tones 17.5 Hz apart, one per glyph row, summed.
-// Sums beyond the byte range are clamped, not wrapped. The tones are stepped
-// side by side, a sample of all fourteen at a time: each one's phase is a
-// chain of dependent steps, and fourteen chains at once keep the processor
-// busy where one would leave it waiting. The sum runs over the tones in order.
+// Sums beyond the byte range are clamped, not wrapped. Each tone's phase is
+// worked out in double precision from where the last character left it
+// (phase + samples x step, wrapped into 0..16π), and its sine within a
+// column comes from phasors started there (see CmtKernel.h).
 void Tracer::ModulateCmt(float frequency)
 {
-    const float* w = Weights(CmtSamplesPerColumn).data();
+    using Complex = std::complex<double>;
+    static_assert(CmtPaddedColumn % CmtMaxLanes == 0 && CmtPaddedColumn >= CmtSamplesPerColumn);
+    const CmtKernel& kernel = CmtColumns();
+    const int lanes = kernel.lanes;
     const int columns = PixelCount;
     const int total = columns * CmtSamplesPerColumn;
-    for (auto& tone : ToneSamples)
-        if (tone.size() < static_cast<size_t>(total)) tone.resize(static_cast<size_t>(total));
-    ToneBank bank(frequency, CmtToneSpacing, TonePhases.data());
-    for (int c = 0; c < columns; ++c) {
-        const int first = c * CmtSamplesPerColumn;
-        ToneBank::Float4 target[ToneBank::Lanes / 4] = {}, level[ToneBank::Lanes / 4] = {};
-        for (int t = 0; t < CmtTones; ++t) {
-            target[t / 4][t % 4] = static_cast<float>(ToneTargets[static_cast<size_t>(t)][static_cast<size_t>(c)]);
-            level[t / 4][t % 4] = ToneLevels[static_cast<size_t>(t)];
-            ToneCurrent[static_cast<size_t>(t)] = target[t / 4][t % 4];
-        }
-        float* tones[CmtTones];
-        for (int t = 0; t < CmtTones; ++t) tones[t] = ToneSamples[static_cast<size_t>(t)].data() + first;
+    if (cmtKeep.empty()) {
+        const float* w = Weights(CmtSamplesPerColumn).data();
+        cmtKeep.assign(CmtPaddedColumn, 0.0f);
+        cmtTake.assign(CmtPaddedColumn, 0.0f);
         for (int j = 0; j < CmtSamplesPerColumn; ++j) {
-            bank.Next();
-            for (int v = 0; v < ToneBank::Lanes / 4; ++v) {
-                const ToneBank::Float4 value = ((1 - w[j]) * target[v] + w[j] * level[v]) * bank.Sines(v);
-                for (int i = 0; i < 4 && 4 * v + i < CmtTones; ++i) tones[4 * v + i][j] = value[i];
-            }
+            cmtKeep[static_cast<size_t>(j)] = w[j];
+            cmtTake[static_cast<size_t>(j)] = 1 - w[j];
         }
-        for (int t = 0; t < CmtTones; ++t) ToneLevels[static_cast<size_t>(t)] = target[t / 4][t % 4];
     }
-    for (int t = 0; t < CmtTones; ++t) TonePhases[static_cast<size_t>(t)] = bank.Phase(t);
+    // The kernel writes whole vectors: room for one more behind the last column.
+    for (auto& tone : ToneSamples)
+        if (tone.size() < static_cast<size_t>(total + CmtMaxLanes))
+            tone.resize(static_cast<size_t>(total + CmtMaxLanes));
+
+    std::array<double, CmtTones> steps{};
+    std::array<Complex, CmtTones> start{}, columnTurn{};
+    std::array<std::array<Complex, CmtMaxLanes>, CmtTones> laneTurn{};
+    std::array<CmtTone, CmtTones> tones{};
+    for (int t = 0; t < CmtTones; ++t) {
+        const auto i = static_cast<size_t>(t);
+        steps[i] = PhaseStep(frequency + static_cast<float>(t - 7) * CmtToneSpacing);
+        start[i] = std::polar(1.0, static_cast<double>(TonePhases[i]));
+        columnTurn[i] = std::polar(1.0, CmtSamplesPerColumn * steps[i]);
+        // Lane k starts at sample k, one step past the phase before it.
+        const Complex one = std::polar(1.0, steps[i]);
+        laneTurn[i][0] = one;
+        for (int k = 1; k < lanes; ++k)
+            laneTurn[i][static_cast<size_t>(k)] = laneTurn[i][static_cast<size_t>(k - 1)] * one;
+        const Complex turn = laneTurn[i][static_cast<size_t>(lanes - 1)];
+        tones[i].stepRe = static_cast<float>(turn.real());
+        tones[i].stepIm = static_cast<float>(turn.imag());
+    }
+    ClearUpperVectorState();
 
     uint8_t* out = ReserveSamples(total);
-    constexpr int Piece = 256;
-    for (int k0 = 0; k0 < total; k0 += Piece) {
-        const int m = std::min(Piece, total - k0);
-        float sum[Piece] = {};
-        for (const auto& tone : ToneSamples)
-            for (int j = 0; j < m; ++j) sum[j] += tone[static_cast<size_t>(k0 + j)];
-        for (int j = 0; j < m; ++j)
-            out[k0 + j] = static_cast<uint8_t>(std::clamp(static_cast<int>(128.0 + 0.1 * sum[j]), 0, 255));
+    float* toneOut[CmtTones];
+    for (int c = 0; c < columns; ++c) {
+        const int first = c * CmtSamplesPerColumn;
+        for (int t = 0; t < CmtTones; ++t) {
+            const auto i = static_cast<size_t>(t);
+            CmtTone& tone = tones[i];
+            for (int k = 0; k < lanes; ++k) {
+                const Complex z = start[i] * laneTurn[i][static_cast<size_t>(k)];
+                tone.re[k] = static_cast<float>(z.real());
+                tone.im[k] = static_cast<float>(z.imag());
+            }
+            tone.target = static_cast<float>(ToneTargets[i][static_cast<size_t>(c)]);
+            tone.level = ToneLevels[i];
+            ToneCurrent[i] = tone.target;
+            toneOut[t] = ToneSamples[i].data() + first;
+            start[i] *= columnTurn[i];
+        }
+        kernel.column(tones.data(), CmtTones, cmtKeep.data(), cmtTake.data(), CmtSamplesPerColumn, toneOut,
+                      cmtSum.data());
+        kernel.toBytes(cmtSum.data(), CmtSamplesPerColumn, out + first);
+        for (int t = 0; t < CmtTones; ++t) ToneLevels[static_cast<size_t>(t)] = tones[static_cast<size_t>(t)].target;
+    }
+    for (int t = 0; t < CmtTones; ++t) {
+        const auto i = static_cast<size_t>(t);
+        constexpr auto Wrap = static_cast<double>(PhaseWrap);
+        double phase = std::fmod(static_cast<double>(TonePhases[i]) + total * steps[i], Wrap);
+        if (phase < 0) phase += Wrap;  // a tone below 0 Hz turns backwards
+        TonePhases[i] = static_cast<float>(phase);
     }
 }
 

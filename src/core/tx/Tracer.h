@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/tx/MorseTable.h"
+#include "core/tx/ToneTurns.h"
 
 #include <array>
 #include <cstdint>
@@ -43,7 +44,7 @@ public:
     std::array<float, CmtTones> TonePhases{};
     std::array<float, CmtTones> ToneLevels{};
     std::array<float, CmtTones> ToneCurrent{};
-    std::array<std::vector<float>, CmtTones> ToneSamples;
+    std::array<std::vector<float>, CmtTones> ToneSamples;  // each tone's part of the last C/MT character
 
     MorseTable Morse;
 
@@ -76,6 +77,13 @@ private:
 
     std::vector<float> weights;  // cos² shaping curve for weightsLength
     int weightsLength = 0;
+    ToneTurns fmTurns;  // the FM modes' tones
+    // C/MT: the shaping curve and its complement over a column, and the sum
+    // of one column, each padded to whole vectors of the widest kind.
+    static constexpr int CmtPaddedColumn = 720;
+    std::vector<float> cmtKeep;
+    std::vector<float> cmtTake;
+    std::vector<float> cmtSum;
 };
 
 }  // namespace vestra

@@ -11,6 +11,7 @@
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
 
 namespace vestra {
 
@@ -102,9 +103,9 @@ int Transmitter::NextTransmitChar()
     if (idle == 0) idle = Space;
     // An unfinished word is held back while the operator types it; so is a
     // macro token that nothing delimits yet.
-    if (space < 0 && (n <= settings.MinBuffer || text.front() == '$')) return idle;
+    if (space < 0 && (n <= settings.MinBuffer || text.at(0) == '$')) return idle;
     SlowTypeColumn = n < 15 && settings.SlowType && !BulkSend;
-    if (text.front() == '$') {
+    if (text.at(0) == '$') {
         // A token that expands to nothing and is followed directly by the
         // next token ("$CW$QRZ") hands the front to that token at once
         // instead of sending its "$" as a character.
@@ -115,15 +116,20 @@ int Transmitter::NextTransmitChar()
         }
         text = HeldText(text, settings.ForceUppercase);
     }
-    const auto c = static_cast<unsigned char>(text.front());
+    const auto c = static_cast<unsigned char>(text.at(0));
+    // The queue lets go of its text first, so that taking the front
+    // character off moves no byte: a copy for every character would cost
+    // the whole queue each time.
+    TransmitBuffer = QByteArray();
+    text.remove(0, 1);
     // What is left is held as the entry line holds it already (a macro's
     // text was brought to that form above), so it is not cleaned again -
-    // that would cost the whole queue for every character - unless upper
+    // that too would cost the whole queue for every character - unless upper
     // case was turned on since.
     if (settings.ForceUppercase && !heldUpperCase) {
-        SetTransmitBuffer(text.mid(1));
+        SetTransmitBuffer(text);
     } else {
-        TransmitBuffer = text.mid(1);
+        TransmitBuffer = std::move(text);
         TransmitCaret = static_cast<int>(TransmitBuffer.size());
         view.TransmitBufferChanged();
     }

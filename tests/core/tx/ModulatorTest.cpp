@@ -251,6 +251,48 @@ TEST(Modulators, Hell80SwitchesToneAtEveryPixelEdgeWithoutAPhaseJump)
     EXPECT_LT(worst, 2.0);
 }
 
+// FM Hell and MS-Duplo key between their tones at the pixel edges with the
+// phase running on, within a character and from one character to the next:
+// one continuous FSK wave however the pixels fall.
+TEST(Modulators, FmKeysItsTonesWithoutAPhaseJumpAcrossCharacters)
+{
+    struct Case {
+        const char* name;
+        float frequency;
+        int samplesPerPixel;
+        int ink, background;
+    };
+    const std::vector<Case> cases = {
+        {"FM 105", 1000, 105, 0, 52},
+        {"FM 245", 1000, 45, 0, 122},
+        {"MS-Duplo", 0, 2, 700, 2056},
+    };
+    for (const Case& c : cases) {
+        Tracer t;
+        std::vector<int> pixels;
+        std::vector<uint8_t> s;
+        for (int character = 0; character < 40; ++character) {
+            t.ReservePixels(28);
+            for (int k = 0; k < 28; ++k) {
+                const int pixel = (k * 7 + character * 3) % 5 < 2 ? c.ink : c.background;
+                t.PixelList[static_cast<size_t>(k)] = pixel;
+                pixels.push_back(pixel);
+            }
+            t.PixelCount = 28;
+            t.ModulateFm(c.frequency, c.samplesPerPixel);
+            const auto samples = Samples(t);
+            s.insert(s.end(), samples.begin(), samples.end());
+        }
+        ASSERT_EQ(s.size(), pixels.size() * static_cast<size_t>(c.samplesPerPixel)) << c.name;
+        double phase = 0, worst = 0;
+        for (size_t k = 0; k < s.size(); ++k) {
+            phase += 2 * std::numbers::pi * (c.frequency + pixels[k / static_cast<size_t>(c.samplesPerPixel)]) / 11025;
+            worst = std::max(worst, std::abs(s[k] - (128 + 127 * std::sin(phase))));
+        }
+        EXPECT_LT(worst, 1.5) << c.name;
+    }
+}
+
 TEST(Modulators, DuploSendsEachListOnItsOwnTone)
 {
     for (bool second : {false, true}) {
@@ -299,6 +341,45 @@ TEST(Modulators, CmtTonesSpanFromMinus122p5ToPlus105AndSumsAreClamped)
     }
     EXPECT_GT(clampedHigh, 0);
     EXPECT_GT(clampedLow, 0);
+}
+
+// C/MT keeps every tone's phase from character to character: three
+// characters of steady tones are one sum of sines started at phase 0, through
+// some hundred wraps of the phase; a tone below 0 Hz turns backwards, its
+// phase still kept within 0..16π.
+TEST(Modulators, CmtTonesRunOnAcrossCharactersWithoutAJump)
+{
+    struct Case {
+        float frequency;
+        std::vector<int> tones;
+    };
+    const std::vector<Case> cases = {{1300, {2, 7, 13}}, {110, {0, 1, 13}}};
+    for (const Case& c : cases) {
+        Tracer t;
+        std::vector<uint8_t> s;
+        for (int character = 0; character < 3; ++character) {
+            t.ReservePixels(4);
+            for (int tone : c.tones) std::fill_n(t.ToneTargets[static_cast<size_t>(tone)].begin(), 4, 127);
+            t.PixelCount = 4;
+            t.ModulateCmt(c.frequency);
+            const auto samples = Samples(t);
+            s.insert(s.end(), samples.begin(), samples.end());
+        }
+        ASSERT_EQ(s.size(), 3u * 4 * 705);
+        double worst = 0;
+        for (size_t k = 705; k < s.size(); ++k) {  // after the first column's rise
+            double sum = 0;
+            for (int tone : c.tones)
+                sum += 127 * std::sin(2 * std::numbers::pi * (c.frequency + (tone - 7) * 17.5) *
+                                      static_cast<double>(k + 1) / 11025);
+            worst = std::max(worst, std::abs(s[k] - (128 + 0.1 * sum)));
+        }
+        EXPECT_LT(worst, 1.5) << c.frequency;
+        for (float phase : t.TonePhases) {
+            EXPECT_GE(phase, 0) << c.frequency;
+            EXPECT_LE(phase, 16 * std::numbers::pi) << c.frequency;
+        }
+    }
 }
 
 }  // namespace
