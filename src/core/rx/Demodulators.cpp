@@ -117,10 +117,38 @@ private:
     int32_t sum;
 };
 
+// The pixels of a block, painted together (Receiver::PaintPixels) when the
+// block is done, or sooner when the batch is full. Flushed before anything
+// else the block does, so the order of events is that of single pixels.
+class PixelBatch {
+public:
+    explicit PixelBatch(Receiver& t) : t(t) {}
+    ~PixelBatch() { Flush(); }
+    PixelBatch(const PixelBatch&) = delete;
+    PixelBatch& operator=(const PixelBatch&) = delete;
+
+    void Add(int32_t v)
+    {
+        values[count++] = v;
+        if (count == Capacity) Flush();
+    }
+    void Flush()
+    {
+        if (count > 0) t.PaintPixels(values, count);
+        count = 0;
+    }
+
+private:
+    static constexpr int Capacity = 1024;
+    Receiver& t;
+    int32_t values[Capacity];
+    int count = 0;
+};
+
 // Pixel of the decision modes: the mean decision over the period, per sample.
-auto MeanDecisionPainter(Receiver& t, int period)
+auto MeanDecisionPainter(PixelBatch& pixels, int period)
 {
-    return [&t, period](int32_t sum) { t.PaintPixel(std::max(sum * 100 / period, 0)); };
+    return [&pixels, period](int32_t sum) { pixels.Add(std::max(sum * 100 / period, 0)); };
 }
 
 // Feeds the frequency control with the mixer's last block: m samples,
@@ -141,7 +169,8 @@ void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     int period = t.Modes().SamplesPerPixel * 100 / 2;
     if (t.Setup().BigDisplay) period /= 2;
     const int divisor = std::max(period / 100, 1);
-    auto paint = [&t, divisor](int32_t sum) { t.PaintPixel(SaturateToInt32(int64_t{sum} / divisor * 2.0)); };
+    PixelBatch pixels(t);
+    auto paint = [&pixels, divisor](int32_t sum) { pixels.Add(SaturateToInt32(int64_t{sum} / divisor * 2.0)); };
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
     PixelClock clock(rx);
@@ -153,6 +182,7 @@ void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     QuadratureMixer& mixer = rx.FeldMixer;
     ForEachMixed(mixer, in, n, 1, [&](const int32_t* x, int m) {
         clock.ClockRun(period, mixer.Magnitudes(), m, paint);  // magnitudes are never negative
+        pixels.Flush();
         if (afc) FollowSignal(t, mixer, x, m);
     });
 }
@@ -162,7 +192,8 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
 {
     ReceiveChain& rx = t.chain;
     const int period = t.Setup().BigDisplay ? 1125 : 2250;
-    const auto paint = MeanDecisionPainter(t, period);
+    PixelBatch pixels(t);
+    const auto paint = MeanDecisionPainter(pixels, period);
     const bool afc = fromCapture && t.Setup().AFC;
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, true, in);
@@ -187,6 +218,7 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
         }
         for (int i = 0; i < m; ++i) smoothed[i] = smoother.Process(smoothed[i]);
         clock.ClockRun(period, smoothed, m, paint);
+        pixels.Flush();
     });
 }
 
@@ -244,7 +276,8 @@ void RunMsDuplo(Receiver& t, const uint8_t* samples, int len)
     constexpr int Piece = 512;                    // samples per oscillator restart
     ReceiveChain& rx = t.chain;
     const int period = t.Setup().BigDisplay ? 50 : 100;
-    const auto paint = MeanDecisionPainter(t, period);
+    PixelBatch pixels(t);
+    const auto paint = MeanDecisionPainter(pixels, period);
     PixelClock clock(rx);
     float sines[Piece], cosines[Piece];
     int32_t decisions[Piece];
@@ -288,10 +321,11 @@ void RunHell80(Receiver& t, const uint8_t* samples, int len)
     constexpr int Period = 1125;
     ReceiveChain& rx = t.chain;
     const bool big = t.Setup().BigDisplay;
-    auto paint = [&t, big](int32_t sum) {
+    PixelBatch pixels(t);
+    auto paint = [&pixels, big](int32_t sum) {
         const int v = std::max(sum * 100 / Period, 0);
-        t.PaintPixel(v);
-        if (big) t.PaintPixel(v);
+        pixels.Add(v);
+        if (big) pixels.Add(v);
     };
     QuadratureMixer& mixer = rx.Hell80Mixer;
     ComplexFir& delay = rx.Hell80Delay;

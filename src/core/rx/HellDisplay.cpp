@@ -19,32 +19,48 @@ void HellDisplay::SetSize(int width, int height)
     lookers.Reset();
 }
 
-HellDisplay::Step HellDisplay::PaintPixel(QRgb c, bool big, int rows, int lineWrapping)
+HellDisplay::Step HellDisplay::PaintPixels(const QRgb* colours, int n, bool big, int rows, int lineWrapping, int* used)
 {
     const Canvas canvas = Paint();
     const int H = ImageHeight;
     const int W = ImageWidth;
     const int x = ColumnX;
-    const int r = RowIndex;
     const int d = big ? 4 * rows : 2 * rows;  // line band
     const int k = big ? 2 * rows : rows;      // column height
     const int e = big ? 2 * lineWrapping : lineWrapping;
     const int width = big ? 2 : 1;
+    // The start of a line continues the end of the line above.
+    const bool continued = x < e;
+    const int xc = W - e + x + (big ? 3 : 2);
+    // The pixels left in this column. A position outside the column (after
+    // a change of rows) paints one pixel in the order of single steps.
+    const bool regular = RowIndex >= 0 && RowIndex < k;
+    const int count = regular ? std::min(n, RowIndex + 1) : 1;
 
-    canvas.Run(x, H - d - 1, width, Separator);
-    canvas.Run(x, H - d + r, width, c);
-    canvas.Run(x + width, H - k + r, width, c);
-    if (x < e) {
-        // The start of a line continues the end of the line above.
-        const int xc = W - e + x + (big ? 3 : 2);
-        canvas.Run(xc, H - 2 * d - 2, width, Separator);
-        canvas.Run(xc, H - 2 * d - 1 + r, width, c);
-        canvas.Run(xc + width, H - d - k - 1 + r, width, c);
+    // The separators are the same for every pixel of a column, and in a
+    // regular column the pixels' rows never meet them: written once.
+    if (regular) {
+        canvas.Run(x, H - d - 1, width, Separator);
+        if (continued) canvas.Run(xc, H - 2 * d - 2, width, Separator);
+    }
+    for (int i = 0; i < count; ++i) {
+        const int r = RowIndex - i;
+        const QRgb c = colours[i];
+        if (!regular) canvas.Run(x, H - d - 1, width, Separator);
+        canvas.Run(x, H - d + r, width, c);
+        canvas.Run(x + width, H - k + r, width, c);
+        if (continued) {
+            if (!regular) canvas.Run(xc, H - 2 * d - 2, width, Separator);
+            canvas.Run(xc, H - 2 * d - 1 + r, width, c);
+            canvas.Run(xc + width, H - d - k - 1 + r, width, c);
+        }
     }
 
     Painted(canvas.firstX, canvas.lastX);
+    *used = count;
     Step step;
-    if (--RowIndex >= 0) return step;
+    RowIndex -= count;
+    if (RowIndex >= 0) return step;
     step.columnComplete = true;
     RowIndex = k - 1;
     ColumnX += width;

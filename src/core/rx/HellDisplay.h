@@ -30,7 +30,15 @@ public:
         int scrollRows = 0;  // a new line starts: snapshot check, then Scroll(scrollRows)
     };
     // One pixel of a single-channel mode with `rows` pixels per column.
-    Step PaintPixel(QRgb c, bool big, int rows, int lineWrapping);
+    Step PaintPixel(QRgb c, bool big, int rows, int lineWrapping)
+    {
+        int used = 0;
+        return PaintPixels(&c, 1, big, rows, lineWrapping, &used);
+    }
+    // The next of n pixels, as PaintPixel calls, up to the end of the
+    // current column: *used tells how many were painted, the step is that of
+    // the last one (a column is complete only at its end).
+    Step PaintPixels(const QRgb* colours, int n, bool big, int rows, int lineWrapping, int* used);
     // One pixel of each Duplo channel; 14 rows per column.
     Step PaintPixelPair(QRgb low, QRgb high, bool big);
     // One C/MT column from the 32 magnitudes around the tuned frequency.

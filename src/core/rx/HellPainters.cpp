@@ -27,20 +27,37 @@ void Receiver::FinishStep(const HellDisplay::Step& step)
     view.HellImageChanged();
 }
 
-void Receiver::PaintPixel(int v)
+void Receiver::PaintPixels(const int32_t* values, int n)
 {
     // Only the amplitude modes: the decision modes paint 0..255 whatever the level.
-    if (settings.AutoLevel && (modes.OperatingMode == ModeFeld || modes.OperatingMode == ModeCw)) {
+    const bool amplitude = settings.AutoLevel && (modes.OperatingMode == ModeFeld || modes.OperatingMode == ModeCw);
+    if (amplitude)
         chain.LevelSingle.SetPixelRate(11025.0 / std::max(modes.SamplesPerPixel, 1) * (settings.BigDisplay ? 2 : 1));
-        v = chain.LevelSingle.Process(v);
-    }
     // The slant is measured on Feld Hell text at its normal speed; the slant
     // dialog's one-second columns leave the record of that text alone.
-    if (modes.OperatingMode == ModeFeld && modes.SamplesPerPixel == 45 && modes.RowsPerColumn == 14)
-        chain.Slant.Add(v, modes.RowsPerColumn, settings.BigDisplay);
-    if (settings.AGCEnabled) v = chain.AgcSingle.Process(v);
-    const QRgb c = PaletteColour(chain.palette, v);
-    FinishStep(chain.display.PaintPixel(c, settings.BigDisplay, modes.RowsPerColumn, settings.LineWrapping));
+    const bool slant = modes.OperatingMode == ModeFeld && modes.SamplesPerPixel == 45 && modes.RowsPerColumn == 14;
+    const bool agc = settings.AGCEnabled;
+    constexpr int Piece = 256;
+    QRgb colours[Piece];
+    for (int start = 0; start < n; start += Piece) {
+        const int m = std::min(n - start, Piece);
+        for (int i = 0; i < m; ++i) {
+            int v = values[start + i];
+            if (amplitude) v = chain.LevelSingle.Process(v);
+            if (slant) chain.Slant.Add(v, modes.RowsPerColumn, settings.BigDisplay);
+            if (agc) v = chain.AgcSingle.Process(v);
+            colours[i] = PaletteColour(chain.palette, v);
+        }
+        // Column by column: a finished column may scroll or snapshot the
+        // picture before the next is painted.
+        for (int i = 0; i < m;) {
+            int used = 0;
+            const HellDisplay::Step step = chain.display.PaintPixels(colours + i, m - i, settings.BigDisplay,
+                                                                     modes.RowsPerColumn, settings.LineWrapping, &used);
+            i += used;
+            FinishStep(step);
+        }
+    }
 }
 
 void Receiver::PaintPixelPair(int a, int b)

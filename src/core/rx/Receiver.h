@@ -60,7 +60,9 @@ public:
     void SetHellImageSize(int width, int height);
     void StartHellImage(int width, int height);
     void SetWaterfallImageSize(int width, int height);
-    void PaintPixel(int v);
+    void PaintPixel(int v) { PaintPixels(&v, 1); }
+    // n pixels of a single-channel mode, as n PaintPixel calls.
+    void PaintPixels(const int32_t* values, int n);
     void PaintPixelPair(int a, int b);
     void PaintCmtColumn();
     void CheckAutoSnapshot(int rows);
