@@ -81,15 +81,14 @@ void SpectrumAnalyzer::ComputeSpectrum()
     for (int i = 0; i < older; ++i) window(i, writePos + i);
     for (int i = older; i < n; ++i) window(i, i - older);
     fftwf_execute(plan);
-    // Entry i is bin n/2 - i, taken modulo n.
-    auto magnitude = [this](int i, int m) {
-        const float re = work[2 * m];
-        const float im = work[2 * m + 1];
-        magnitudes[i] = std::sqrt(re * re + im * im);
-    };
+    // |Z(m)| in the transform's order, in loops of vector code; then entry
+    // i is bin n/2 - i, taken modulo n.
+    float* level = inOrder.data();
+    for (int m = 0; m < n; ++m) level[m] = work[2 * m] * work[2 * m] + work[2 * m + 1] * work[2 * m + 1];
+    for (int m = 0; m < n; ++m) level[m] = std::sqrt(level[m]);
     const int half = n / 2;
-    for (int i = 0; i <= half; ++i) magnitude(i, half - i);
-    for (int i = half + 1; i < n; ++i) magnitude(i, half - i + n);
+    for (int i = 0; i <= half; ++i) magnitudes[i] = level[half - i];
+    for (int i = half + 1; i < n; ++i) magnitudes[i] = level[half - i + n];
 }
 
 }  // namespace vestra

@@ -52,8 +52,9 @@ private:
     std::array<float, MaxSize> inputRe{};
     std::array<float, MaxSize> inputIm{};
     std::array<float, MaxSize> cosine{};
-    float* windowed = nullptr;  // the transform's input: N complex values, FFTW layout
-    float* work = nullptr;      // its output
+    std::array<float, MaxSize> inOrder{};  // magnitudes in the transform's order
+    float* windowed = nullptr;             // the transform's input: N complex values, FFTW layout
+    float* work = nullptr;                 // its output
     fftwf_plan_s* plan = nullptr;
 };
 

@@ -43,16 +43,43 @@ HellDisplay::Step HellDisplay::PaintPixels(const QRgb* colours, int n, bool big,
         canvas.Run(x, H - d - 1, width, Separator);
         if (continued) canvas.Run(xc, H - 2 * d - 2, width, Separator);
     }
-    for (int i = 0; i < count; ++i) {
-        const int r = RowIndex - i;
-        const QRgb c = colours[i];
-        if (!regular) canvas.Run(x, H - d - 1, width, Separator);
-        canvas.Run(x, H - d + r, width, c);
-        canvas.Run(x + width, H - k + r, width, c);
+    const bool inside = x >= 0 && x + 2 * width <= W && (!continued || (xc >= 0 && xc + 2 * width <= W));
+    if (regular && inside) {
+        // Every copy lies within the picture's width: only the rows are checked.
+        auto put = [&canvas, H, width](int y, int px, QRgb c) {
+            if (y < 0 || y >= H) return;
+            const int row = y + canvas.top >= H ? y + canvas.top - H : y + canvas.top;
+            QRgb* p = reinterpret_cast<QRgb*>(canvas.bits + row * canvas.stride) + px;
+            p[0] = c;
+            if (width == 2) p[1] = c;
+        };
+        for (int i = 0; i < count; ++i) {
+            const int r = RowIndex - i;
+            put(H - d + r, x, colours[i]);
+            put(H - k + r, x + width, colours[i]);
+            if (continued) {
+                put(H - 2 * d - 1 + r, xc, colours[i]);
+                put(H - d - k - 1 + r, xc + width, colours[i]);
+            }
+        }
+        canvas.firstX = std::min(canvas.firstX, x);
+        canvas.lastX = std::max(canvas.lastX, x + 2 * width - 1);
         if (continued) {
-            if (!regular) canvas.Run(xc, H - 2 * d - 2, width, Separator);
-            canvas.Run(xc, H - 2 * d - 1 + r, width, c);
-            canvas.Run(xc + width, H - d - k - 1 + r, width, c);
+            canvas.firstX = std::min(canvas.firstX, xc);
+            canvas.lastX = std::max(canvas.lastX, xc + 2 * width - 1);
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            const int r = RowIndex - i;
+            const QRgb c = colours[i];
+            if (!regular) canvas.Run(x, H - d - 1, width, Separator);
+            canvas.Run(x, H - d + r, width, c);
+            canvas.Run(x + width, H - k + r, width, c);
+            if (continued) {
+                if (!regular) canvas.Run(xc, H - 2 * d - 2, width, Separator);
+                canvas.Run(xc, H - 2 * d - 1 + r, width, c);
+                canvas.Run(xc + width, H - d - k - 1 + r, width, c);
+            }
         }
     }
 
