@@ -127,6 +127,40 @@ void ComplexFir::FilterBlock(const float* a, const float* b, int n)
     outB = blockOutB[n - 1];
 }
 
+void ComplexFir::DelayBlock(const float* a, const float* b, int n, float* delayedA, float* delayedB)
+{
+    const int N = taps;
+    if (n <= 0) return;
+    if (N < 2 || n < N || position < 0 || position >= N) {
+        for (int i = 0; i < n; ++i) {
+            Delay(a[i], b[i]);
+            delayedA[i] = outA;
+            delayedB[i] = outB;
+        }
+        return;
+    }
+    // Step i writes slot position + i + 1 and reads slot position + i + 2
+    // (modulo N): the input of N - 1 steps earlier, from the line for the
+    // first N - 1 steps, from the block after that.
+    const int lag = N - 1;
+    for (int i = 0; i < lag; ++i) {
+        const int k = (position + i + 2) % N;
+        delayedA[i] = lineA[k];
+        delayedB[i] = lineB[k];
+    }
+    std::copy_n(a, n - lag, delayedA + lag);
+    std::copy_n(b, n - lag, delayedB + lag);
+    // The line as n steps leave it: the last N inputs in their slots.
+    for (int j = n - N; j < n; ++j) {
+        const int slot = (position + 1 + j) % N;
+        lineA[slot] = a[j];
+        lineB[slot] = b[j];
+    }
+    position = (position + n) % N;
+    outA = delayedA[n - 1];
+    outB = delayedB[n - 1];
+}
+
 ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
 {
     QFile file(path);

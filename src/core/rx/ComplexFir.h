@@ -49,6 +49,8 @@ public:
 
     int Taps() const { return taps; }
     float Coefficient(int i) const { return coefficients[i]; }
+    // n Delay steps; the outputs of step i are outA[i] and outB[i].
+    void DelayBlock(const float* a, const float* b, int n, float* outA, float* outB);
     float OutA() const { return outA; }
     float OutB() const { return outB; }
 

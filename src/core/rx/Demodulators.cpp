@@ -97,6 +97,15 @@ public:
     template <typename Paint>
     void ClockRun(int period, const int32_t* contributions, int n, Paint paint)
     {
+        if (period > 0 && period <= 100 && phase >= period && n > 0) {
+            // A period of a sample or less, already due: every sample ends a
+            // pixel, which holds the sample before it.
+            paint(sum);
+            for (int i = 0; i + 1 < n; ++i) paint(contributions[i]);
+            sum = contributions[n - 1];
+            for (int i = 0; i < n; ++i) phase = std::min(phase - period, period - 1) + 100;
+            return;
+        }
         for (int i = 0; i < n;) {
             if (Due(period)) {
                 paint(sum);
@@ -217,12 +226,13 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
         if (afc) FollowSignal(t, mixer, x, m);
         const int32_t* sines = mixer.SineOuts();
         const int32_t* cosines = mixer.CosineOuts();
-        float earlierA[QuadratureMixer::BlockSize], earlierB[QuadratureMixer::BlockSize];
+        float sineValues[QuadratureMixer::BlockSize], cosineValues[QuadratureMixer::BlockSize];
         for (int i = 0; i < m; ++i) {
-            delay.Delay(static_cast<float>(sines[i]), static_cast<float>(cosines[i]));
-            earlierA[i] = delay.OutA();
-            earlierB[i] = delay.OutB();
+            sineValues[i] = static_cast<float>(sines[i]);
+            cosineValues[i] = static_cast<float>(cosines[i]);
         }
+        float earlierA[QuadratureMixer::BlockSize], earlierB[QuadratureMixer::BlockSize];
+        delay.DelayBlock(sineValues, cosineValues, m, earlierA, earlierB);
         // Dot product of the baseband vector with the one a symbol earlier:
         // positive while the phase holds.
         int32_t smoothed[QuadratureMixer::BlockSize];
@@ -314,10 +324,10 @@ void RunMsDuplo(Receiver& t, const uint8_t* samples, int len)
         rx.MsDuploPhase = phase;
         // The baseband against itself a sample earlier: how far it turned
         // tells the tone.
-        ComplexFir& delay = rx.MsDuploDelay;
+        float earlierA[Piece], earlierB[Piece];
+        rx.MsDuploDelay.DelayBlock(sines, cosines, m, earlierA, earlierB);
         for (int i = 0; i < m; ++i) {
-            delay.Delay(sines[i], cosines[i]);
-            const auto d = static_cast<int32_t>(sines[i] * delay.OutA() + cosines[i] * delay.OutB());
+            const auto d = static_cast<int32_t>(sines[i] * earlierA[i] + cosines[i] * earlierB[i]);
             decisions[i] = d >= 1 ? 0 : 255;
         }
         clock.ClockRun(period, decisions, m, paint);

@@ -190,6 +190,38 @@ TEST(ComplexFir, BlocksGiveWhatSingleStepsGive)
     }
 }
 
+TEST(ComplexFir, DelayBlocksGiveWhatSingleStepsGive)
+{
+    // Delay lengths the demodulators use and the edges around them, blocks
+    // shorter and longer than the line, starting anywhere in it.
+    for (int taps : {0, 1, 2, 3, 23, 53}) {
+        ComplexFir single, block;
+        single.SetLength(taps);
+        block.SetLength(taps);
+        int n = 0;
+        for (int size : {1, 2, 5, 22, 23, 24, 53, 54, 200, 3, 511}) {
+            std::vector<float> a(static_cast<size_t>(size)), b(a.size()), outA(a.size()), outB(a.size());
+            for (int i = 0; i < size; ++i) {
+                a[static_cast<size_t>(i)] = static_cast<float>(n + i);
+                b[static_cast<size_t>(i)] = -static_cast<float>(n + i) / 2;
+            }
+            block.DelayBlock(a.data(), b.data(), size, outA.data(), outB.data());
+            for (size_t i = 0; i < a.size(); ++i, ++n) {
+                single.Delay(a[i], b[i]);
+                ASSERT_EQ(outA[i], single.OutA()) << taps << " taps, sample " << n;
+                ASSERT_EQ(outB[i], single.OutB()) << taps << " taps, sample " << n;
+            }
+            ASSERT_EQ(block.OutA(), single.OutA()) << taps;
+            // Single steps carry on from the same line.
+            block.Delay(-1, -2);
+            single.Delay(-1, -2);
+            ASSERT_EQ(block.OutA(), single.OutA()) << taps << " taps, after " << n;
+            ASSERT_EQ(block.OutB(), single.OutB()) << taps << " taps, after " << n;
+            ++n;
+        }
+    }
+}
+
 TEST(ComplexFir, EveryFilterLoopTheProcessorRunsGivesTheSums)
 {
     // Each loop the processor can run, not only the one it picks: a fault in

@@ -1,6 +1,7 @@
 #include "support/RxFixture.h"
 
 #include <limits>
+#include <random>
 
 namespace vestra::test {
 namespace {
@@ -12,6 +13,42 @@ int PixelsPainted(const Terminal& t)
     const HellDisplay& d = t.receiver.chain.display;
     if (d.ColumnX == 0) return d.RowIndex == 0 ? 0 : 1;
     return 1 + 14 * (d.ColumnX - 1) + (13 - d.RowIndex);
+}
+
+TEST(BlockSizes, EveryModePaintsTheSamePictureWhateverTheBlocks)
+{
+    // The demodulators carry their pixel clock, sums, delay lines and
+    // oscillators from block to block: a keyed tone in noise, fed in
+    // blocks of one sample up to several mixer blocks, paints what it paints
+    // in capture-sized blocks. The oscillators restart at block edges, so
+    // a level may differ by a step or two; a lost or shifted pixel would not.
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0, 8);
+    std::vector<uint8_t> audio(2 * 11025);
+    for (size_t n = 0; n < audio.size(); ++n) {
+        const bool keyed = (n / 700) % 3 != 0;
+        const double tone = keyed ? 50 * std::cos(2 * std::numbers::pi * 1000 * double(n) / AudioRate) : 0;
+        audio[n] = ToByte(tone + noise(random));
+    }
+    for (int mode = ModeFeld; mode <= ModeMsDuplo; ++mode)
+        for (bool big : {false, true}) {
+            auto paint = [&](int block) {
+                auto t = RxFixture::NewTerminal();
+                t->settings.BigDisplay = big;
+                t->modes.SwitchMode(mode);
+                RxFixture::Feed(*t, audio, true, block);
+                return t->receiver.HellImage().copy();
+            };
+            const QImage reference = paint(768);
+            for (int block : {2, 62, 1500, 4000}) {
+                const QImage image = paint(block);
+                int worst = 0;
+                for (int y = 0; y < image.height(); ++y)
+                    for (int x = 0; x < image.width(); ++x)
+                        worst = std::max(worst, std::abs(qGreen(image.pixel(x, y)) - qGreen(reference.pixel(x, y))));
+                EXPECT_LE(worst, 8) << "mode " << mode << (big ? ", big" : "") << ", blocks of " << block;
+            }
+        }
 }
 
 TEST_F(RxFixture, FeldPixelsAlternateTwentyThreeAndTwentyTwoSamples)
