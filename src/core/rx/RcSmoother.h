@@ -16,7 +16,7 @@ public:
     int32_t Process(int32_t v)
     {
         sum += v - history[index];
-        output = sum / length;
+        output = Mean(sum);
         history[index] = v;
         if (++index >= length) index = 0;
         return output;
@@ -24,8 +24,21 @@ public:
     int Length() const { return length; }
 
 private:
+    // sum / length truncated toward zero, without a division instruction
+    // (one per sample was most of the PSK demodulators' time): the
+    // inverse's estimate is off by at most one, corrected exactly.
+    int32_t Mean(int32_t total) const
+    {
+        const int64_t magnitude = total < 0 ? -int64_t{total} : total;
+        auto q = static_cast<int64_t>(static_cast<double>(magnitude) * inverse);
+        q += (q + 1) * length <= magnitude ? 1 : 0;
+        q -= q * length > magnitude ? 1 : 0;
+        return static_cast<int32_t>(total < 0 ? -q : q);
+    }
+
     std::vector<int32_t> history;
     int32_t length = 1;
+    double inverse = 1;
     int32_t index = 0;
     int32_t sum = 0;
     int32_t output = 0;

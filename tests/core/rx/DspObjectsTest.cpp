@@ -341,6 +341,28 @@ TEST(RcSmoother, AveragesOverItsLength)
     EXPECT_EQ(smoother.Process(42), 42);
 }
 
+TEST(RcSmoother, MeansAreTheTruncatedQuotient)
+{
+    // The mean is taken without a division instruction: exact quotients,
+    // one either side of them, and the ends of the range, for the lengths
+    // the PSK smoothing uses and the extremes.
+    constexpr int32_t Max = std::numeric_limits<int32_t>::max();
+    constexpr int32_t Min = std::numeric_limits<int32_t>::min();
+    for (int length : {1, 2, 3, 7, 23, 53, 1000, RcSmoother::MaxLength}) {
+        std::vector<int32_t> sums = {0, 1, -1, Max, Min, Max - 1, Min + 1, 255 * length, 255 * length - 1};
+        for (int32_t k : {1, 2, 255, 9999, Max / length})
+            for (int32_t d : {-1, 0, 1}) {
+                sums.push_back(static_cast<int32_t>(int64_t{k} * length + d));
+                sums.push_back(static_cast<int32_t>(-(int64_t{k} * length + d)));
+            }
+        for (int32_t sum : sums) {
+            RcSmoother smoother;
+            smoother.SetLength(length);
+            EXPECT_EQ(smoother.Process(sum), sum / length) << sum << " / " << length;
+        }
+    }
+}
+
 TEST(SpectrumAnalyzer, MagnitudesIndexAndScale)
 {
     constexpr int N = 512;
