@@ -241,7 +241,7 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
                 static_cast<double>(sines[i]) * earlierA[i] + static_cast<double>(cosines[i]) * earlierB[i];
             smoothed[i] = d >= 2 ? 255 : 0;
         }
-        for (int i = 0; i < m; ++i) smoothed[i] = smoother.Process(smoothed[i]);
+        smoother.ProcessBlock(smoothed, m);
         clock.ClockRun(period, smoothed, m, paint);
         pixels.Flush();
     });

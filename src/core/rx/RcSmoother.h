@@ -21,6 +21,24 @@ public:
         if (++index >= length) index = 0;
         return output;
     }
+    // Process on each of n values in place, the state kept in locals (it
+    // would be reread after every value stored).
+    void ProcessBlock(int32_t* values, int n)
+    {
+        int32_t* past = history.data();
+        int32_t total = sum, at = index, mean = output;
+        for (int i = 0; i < n; ++i) {
+            const int32_t v = values[i];
+            total += v - past[at];
+            mean = Mean(total);
+            past[at] = v;
+            if (++at >= length) at = 0;
+            values[i] = mean;
+        }
+        sum = total;
+        index = at;
+        output = mean;
+    }
     int Length() const { return length; }
 
 private:

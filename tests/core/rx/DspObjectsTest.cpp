@@ -363,6 +363,22 @@ TEST(RcSmoother, MeansAreTheTruncatedQuotient)
     }
 }
 
+TEST(RcSmoother, BlocksGiveWhatSingleStepsGive)
+{
+    RcSmoother single, block;
+    single.SetLength(53);
+    block.SetLength(53);
+    int n = 0;
+    for (int size : {1, 52, 53, 54, 300, 7}) {
+        std::vector<int32_t> values(static_cast<size_t>(size));
+        for (int32_t& v : values) v = (n++ * 7919 % 3) ? 255 : 0;
+        std::vector<int32_t> expected;
+        for (int32_t v : values) expected.push_back(single.Process(v));
+        block.ProcessBlock(values.data(), size);
+        ASSERT_EQ(values, expected) << "block of " << size;
+    }
+}
+
 TEST(SpectrumAnalyzer, MagnitudesIndexAndScale)
 {
     constexpr int N = 512;
