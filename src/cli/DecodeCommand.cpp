@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/CaptureInput.h"
+#include "cli/ColourTable.h"
 #include "cli/OptionNames.h"
 #include "cli/OutputPath.h"
 #include "core/settings/ProgramFolders.h"
@@ -227,7 +228,7 @@ void Write(const QImage& image, const QString& path, QSaveFile& file)
     buffer.open(QIODevice::WriteOnly);
     // Quality 80 is a light compression: a fifth more bytes than the
     // default for a tenth of the whole decode's time.
-    const bool encoded = image.save(&buffer, "PNG", 80);
+    const bool encoded = WithColourTable(image).save(&buffer, "PNG", 80);
     file.setFileName(path);
     if (OpenSaveFile(file) && (!encoded || file.write(png) != png.size()) && file.error() == QFileDevice::NoError)
         file.cancelWriting();
