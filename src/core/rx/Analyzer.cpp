@@ -27,15 +27,15 @@ SpectrumAnalyzer::~SpectrumAnalyzer()
 bool SpectrumAnalyzer::Resize(int n)
 {
     if (!IsValidSize(n)) return false;
-    // The plan is made by the first transform: a receiver that never shows
-    // a spectrum (the command line, most modes) never pays for planning.
+    // The plan and the window are made by the first transform: a receiver
+    // that never shows a spectrum (the command line, most modes) never pays
+    // for them.
     if (plan) fftwf_destroy_plan(plan);
     plan = nullptr;
     size = n;
     if (writePos >= n) writePos = 0;  // a smaller transform starts its ring afresh
     bits = 0;
     while ((n - 1) >> bits & 1) ++bits;
-    for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
     for (int i = 0; i < 2 * n; ++i) windowed[i] = work[i] = 0;
     return true;
 }
@@ -74,6 +74,7 @@ void SpectrumAnalyzer::ComputeSpectrum()
         plan = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(windowed),
                                  reinterpret_cast<fftwf_complex*>(work), FFTW_FORWARD, FFTW_ESTIMATE);
         if (!plan) return;
+        for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
     }
     // The ring from writePos on is the oldest input: two straight runs, so
     // that the loops are vector code.
