@@ -9,8 +9,9 @@ namespace vestra::cli {
 
 namespace {
 
-// An open-addressed table of the colours met so far, twice as many slots as
-// a table may hold, so that a probe finds its colour or a free slot soon.
+// An open-addressed table of the colours met so far, with four times as
+// many slots as a table may hold, so that a colour nearly always sits in the
+// first slot it is looked for in.
 class ColourIndex {
 public:
     static constexpr int MaxColours = 256;
@@ -20,7 +21,19 @@ public:
     // The colour's index, added when new; -1 when the table is full.
     int Find(QRgb colour)
     {
-        uint32_t slot = (colour * 0x9E3779B1u) >> (32 - SlotBits);
+        const uint32_t slot = (colour * 0x9E3779B1u) >> (32 - SlotBits);
+        if (keys[slot] == colour && indices[slot] >= 0) return indices[slot];
+        return Probe(colour, slot);
+    }
+
+    QList<QRgb> table;
+
+private:
+    static constexpr int SlotBits = 10;
+    static constexpr uint32_t Slots = 1u << SlotBits;
+
+    int Probe(QRgb colour, uint32_t slot)
+    {
         while (indices[slot] >= 0) {
             if (keys[slot] == colour) return indices[slot];
             slot = (slot + 1) & (Slots - 1);
@@ -32,11 +45,6 @@ public:
         return indices[slot];
     }
 
-    QList<QRgb> table;
-
-private:
-    static constexpr int SlotBits = 9;
-    static constexpr uint32_t Slots = 1u << SlotBits;
     std::array<QRgb, Slots> keys{};
     std::array<int16_t, Slots> indices{};
 };
@@ -49,18 +57,13 @@ QImage WithColourTable(const QImage& picture)
     QImage indexed(picture.size(), QImage::Format_Indexed8);
     if (indexed.isNull()) return picture;
     ColourIndex colours;
+    const int width = picture.width();
     for (int y = 0; y < picture.height(); ++y) {
         const auto* in = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         uchar* out = indexed.scanLine(y);
-        // Neighbours mostly share their colour: look up only where it changes.
-        QRgb last = ~in[0];
-        int index = 0;
-        for (int x = 0; x < picture.width(); ++x) {
-            if (in[x] != last) {
-                last = in[x];
-                index = colours.Find(last);
-                if (index < 0) return picture;
-            }
+        for (int x = 0; x < width; ++x) {
+            const int index = colours.Find(in[x]);
+            if (index < 0) return picture;
             out[x] = static_cast<uchar>(index);
         }
     }

@@ -5,9 +5,9 @@
 namespace vestra::cli {
 
 // The picture with a colour table of its own colours when it holds at most
-// 256 of them, as the Hell strip and the waterfall do: the same pixels, but
-// its PNG is written several times faster (one byte a pixel, no row
-// filters to try). Any other picture comes back as it is.
+// 256 of them, as the Hell strip and the waterfall do: the same pixels, in
+// the form a PNG is written fastest from. Any other picture comes back as
+// it is.
 QImage WithColourTable(const QImage& picture);
 
 }  // namespace vestra::cli

@@ -1,11 +1,11 @@
 #include "cli/ColourTable.h"
-
-#include <QBuffer>
+#include "cli/PngFile.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using vestra::cli::EncodePng;
 using vestra::cli::WithColourTable;
 
 // A picture of `colours` different colours in runs of three pixels, each
@@ -19,15 +19,6 @@ QImage Stripes(int colours)
             picture.setPixel(x, y, qRgb(c % 256, (c * 7) % 256, c / 256 * 40));
         }
     return picture;
-}
-
-QImage ThroughPng(const QImage& picture)
-{
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(picture.save(&buffer, "PNG", 80));
-    return QImage::fromData(png, "PNG");
 }
 
 TEST(ColourTable, KeepsEveryPixelAndTablesOnlyPicturesOfAtMost256Colours)
@@ -46,7 +37,6 @@ TEST(ColourTable, KeepsEveryPixelAndTablesOnlyPicturesOfAtMost256Colours)
         const QImage tabled = WithColourTable(picture);
         EXPECT_EQ(tabled.format(), c.written);
         EXPECT_EQ(tabled.convertToFormat(QImage::Format_RGB32), picture);
-        EXPECT_EQ(ThroughPng(tabled).convertToFormat(QImage::Format_RGB32), picture);
     }
 }
 
@@ -56,6 +46,20 @@ TEST(ColourTable, LeavesOtherFormatsAlone)
     translucent.fill(qRgba(10, 20, 30, 40));
     EXPECT_EQ(WithColourTable(translucent), translucent);
     EXPECT_TRUE(WithColourTable(QImage()).isNull());
+}
+
+// Pictures of up to 2, 4 and 16 colours are packed several pixels a byte;
+// rows of odd widths end inside a byte.
+TEST(PngFile, WritesEveryPixelWhateverTheNumberOfColours)
+{
+    for (const int colours : {1, 2, 3, 4, 5, 16, 17, 255, 256, 257, 1000}) {
+        SCOPED_TRACE(colours);
+        const QImage picture = Stripes(colours);
+        const std::optional<QByteArray> png = EncodePng(picture);
+        ASSERT_TRUE(png);
+        EXPECT_EQ(QImage::fromData(*png, "PNG").convertToFormat(QImage::Format_RGB32), picture);
+    }
+    EXPECT_FALSE(EncodePng(QImage()));
 }
 
 }  // namespace
