@@ -103,8 +103,8 @@ std::optional<QString> CaptureInput::Next(std::vector<uint8_t>& block)
             const size_t room = static_cast<size_t>(std::ceil(FramesPerRead * double(CaptureRate) / 2000)) + 64;
             resampled.resize(room);
             size_t produced = 0;
-            const soxr_error_t error = soxr_process(resampler, ended ? nullptr : samples, count, nullptr,
-                                                    resampled.data(), room, &produced);
+            const soxr_error_t error =
+                soxr_process(resampler, ended ? nullptr : samples, count, nullptr, resampled.data(), room, &produced);
             if (error) return QStringLiteral("cannot convert the sample rate: %1").arg(QString::fromLatin1(error));
             if (ended && produced == 0) flushed = true;
             count = produced;

@@ -18,7 +18,8 @@ std::optional<HamlibLibrary> HamlibLibrary::Load(const char* file, QString* prob
     auto find = [&](const char* name, auto& function) {
         function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
         if (!function && complete)
-            *problem = QStringLiteral("%1 lacks Hamlib's function %2").arg(QString::fromLocal8Bit(file), QLatin1String(name));
+            *problem =
+                QStringLiteral("%1 lacks Hamlib's function %2").arg(QString::fromLocal8Bit(file), QLatin1String(name));
         complete = complete && function;
     };
     HamlibLibrary f{};

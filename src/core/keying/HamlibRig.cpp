@@ -19,7 +19,6 @@ constexpr int RetryPolls = 12;
 // How long closing waits for the rig to take the PTT release.
 constexpr auto CloseWait = std::chrono::seconds(3);
 
-
 }  // namespace
 
 // The worker thread's side. Requests queue under the mutex; the thread runs
@@ -117,8 +116,7 @@ struct HamlibRig::Worker {
         hamlib->setConf(rig, hamlib->tokenLookup(rig, "retry"), "0");
         if (config.serialSpeed > 0) {
             const token_t speed = hamlib->tokenLookup(rig, "serial_speed");
-            if (speed != RIG_CONF_END)
-                hamlib->setConf(rig, speed, QByteArray::number(config.serialSpeed).constData());
+            if (speed != RIG_CONF_END) hamlib->setConf(rig, speed, QByteArray::number(config.serialSpeed).constData());
         }
         if (const int code = hamlib->open(rig); code != RIG_OK) {
             hamlib->cleanup(rig);

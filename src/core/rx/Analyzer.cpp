@@ -71,8 +71,8 @@ void SpectrumAnalyzer::ComputeSpectrum()
         // untouched. Planning is not thread-safe: it stays on the thread
         // that transforms. Out of place: the in-place plans of these sizes
         // copy the data through a buffer.
-        plan = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(windowed),
-                                 reinterpret_cast<fftwf_complex*>(work), FFTW_FORWARD, FFTW_ESTIMATE);
+        plan = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(windowed), reinterpret_cast<fftwf_complex*>(work),
+                                 FFTW_FORWARD, FFTW_ESTIMATE);
         if (!plan) return;
         for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
     }
