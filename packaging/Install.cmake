@@ -24,7 +24,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 # versions the build saw, so a library added to the build is declared too.
 # No program links the desktop platform plugin; the window needs it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
+# Hamlib is loaded when a rig is first used, out of dpkg-shlibdeps' sight:
+# its package, named after the library as Debian names them, is declared here.
+string(REGEX REPLACE "^lib(.*)\\.so\\.([0-9]+)$" "lib\\1\\2" hamlib_package "${VESTRA_HAMLIB_SONAME}")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, ${hamlib_package} (>= ${VESTRA_HAMLIB_VERSION})")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "pulseaudio-utils | pipewire-pulse, pavucontrol")
 # rigctld and rigctl -l for the radio's dial and keying through Hamlib.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libhamlib-utils")

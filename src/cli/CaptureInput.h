@@ -40,7 +40,9 @@ public:
     std::optional<QString> Next(std::vector<uint8_t>& block);
 
 private:
-    void MixToMono(size_t count);
+    // The block's signal, one value a frame: the read frames themselves for
+    // a mono file, else `mono`.
+    const float* MixToMono(size_t count);
 
     QString path;
     ChannelChoice choice = ChannelChoice::Auto;
@@ -49,6 +51,7 @@ private:
     sf_private_tag* file = nullptr;
     soxr* resampler = nullptr;
     int channels = 0;
+    bool rawBytes = false;  // 8-bit unsigned mono at the capture rate: read as it is
     bool ended = false;
     bool flushed = false;
     std::vector<float> frames;

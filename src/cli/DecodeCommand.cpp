@@ -3,11 +3,11 @@
 #include "cli/CaptureInput.h"
 #include "cli/OptionNames.h"
 #include "cli/OutputPath.h"
+#include "cli/PngFile.h"
 #include "core/settings/ProgramFolders.h"
 #include "core/settings/SaveFile.h"
 #include "core/terminal/Terminal.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -222,14 +222,9 @@ void Feed(Terminal& terminal, const std::vector<uint8_t>& capture)
 // PNG is made in memory first, so a write error reaches only this check.
 void Write(const QImage& image, const QString& path, QSaveFile& file)
 {
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    // Quality 80 is a light compression: a fifth more bytes than the
-    // default for a tenth of the whole decode's time.
-    const bool encoded = image.save(&buffer, "PNG", 80);
+    const std::optional<QByteArray> png = EncodePng(image);
     file.setFileName(path);
-    if (OpenSaveFile(file) && (!encoded || file.write(png) != png.size()) && file.error() == QFileDevice::NoError)
+    if (OpenSaveFile(file) && (!png || file.write(*png) != png->size()) && file.error() == QFileDevice::NoError)
         file.cancelWriting();
 }
 

@@ -36,11 +36,12 @@ const char* const Usage =
     "\n"
     "modes: feld psk105 psk245 fsk105 fsk245 duplo cmt cw msduplo hell80\n";
 
-// Encoding with the built-in fonts needs no GUI application: its platform
+// Only text drawn with a system font needs a GUI application; decoding and
+// encoding with the built-in fonts paint into plain images. Its platform
 // plugin and font configuration would take most of a short run.
 bool NeedsGuiApplication(int argc, char* argv[])
 {
-    if (argc < 2 || std::strcmp(argv[1], "encode") != 0) return true;
+    if (argc < 2 || std::strcmp(argv[1], "encode") != 0) return false;
     QStringList args;
     for (int i = 2; i < argc; ++i) args += QString::fromLocal8Bit(argv[i]);
     return vestra::cli::EncodeNeedsSystemFonts(args);

@@ -38,7 +38,8 @@ run "$prefix/bin/vestra-cli" decode --mode feld "$tmp/cq.wav" --out "$tmp/cq.png
 (cd "$tmp" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/package" >/dev/null)
 deb=$(ls "$tmp"/package/vestra_*.deb)
 info=$(dpkg-deb -I "$deb")
-for dep in libqt6widgets6 libqt6serialport6 libportaudio2 libsoxr0 libsndfile1 libfftw3-single3 qt6-qpa-plugins; do
+for dep in libqt6widgets6 libqt6serialport6 libportaudio2 libsoxr0 libsndfile1 libfftw3-single3 qt6-qpa-plugins \
+           libhamlib4; do
     grep -q "Depends:.*$dep" <<<"$info" || fail "package does not depend on $dep"
 done
 # ...and every library the programs link, so a fresh system gets them all.

@@ -1,6 +1,6 @@
 #include "core/keying/HamlibRig.h"
 
-#include <hamlib/rig.h>
+#include "core/keying/HamlibLibrary.h"
 
 #include <QMetaObject>
 
@@ -19,11 +19,6 @@ constexpr int RetryPolls = 12;
 // How long closing waits for the rig to take the PTT release.
 constexpr auto CloseWait = std::chrono::seconds(3);
 
-QString Reason(int code, const QString& port)
-{
-    return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(rigerror2(code)).trimmed(), port);
-}
-
 }  // namespace
 
 // The worker thread's side. Requests queue under the mutex; the thread runs
@@ -40,6 +35,7 @@ struct HamlibRig::Worker {
 
     // Worker thread only
     RigConfig config;
+    const HamlibLibrary* hamlib = nullptr;  // loaded by the first connection
     RIG* rig = nullptr;
     bool wanted = false;  // Open without Close
     bool keyed = false;   // the last PTT request was "keyed"
@@ -79,17 +75,21 @@ struct HamlibRig::Worker {
                 o, [o, f] { f(o); }, Qt::QueuedConnection);
     }
 
-    void Fail(int code)
+    // Hamlib's text for an error code, with the port.
+    QString Reason(int code) const
+    {
+        return QStringLiteral("%1 (%2)").arg(QString::fromLatin1(hamlib->errorText(code)).trimmed(), config.port);
+    }
+
+    void Fail(const QString& reason)
     {
         // Release first: the link may still carry the request, the rig may
         // still be keyed.
-        if (rig && keyed) rig_set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
+        if (rig && keyed) hamlib->setPtt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
         Disconnect();
         Tell([](HamlibRig* o) { o->Update({}); });
         if (reported) return;
         reported = true;
-        const QString reason =
-            code ? Reason(code, config.port) : QStringLiteral("unknown rig model %1").arg(config.model);
         Tell([reason](HamlibRig* o) {
             if (o->onFailure) o->onFailure(reason);
         });
@@ -99,23 +99,29 @@ struct HamlibRig::Worker {
     {
         Disconnect();
         pollsSinceRetry = 0;
-        rig = rig_init(config.model);
+        QString problem;
+        if (!hamlib) hamlib = HamlibLibrary::Get(&problem);
+        if (!hamlib) {
+            Fail(problem);
+            return false;
+        }
+        rig = hamlib->init(config.model);
         if (!rig) {
-            Fail(0);
+            Fail(QStringLiteral("unknown rig model %1").arg(config.model));
             return false;
         }
         const QByteArray port = config.port.toLocal8Bit();
-        rig_set_conf(rig, rig_token_lookup(rig, "rig_pathname"), port.constData());
-        rig_set_conf(rig, rig_token_lookup(rig, "timeout"), "1000");
-        rig_set_conf(rig, rig_token_lookup(rig, "retry"), "0");
+        hamlib->setConf(rig, hamlib->tokenLookup(rig, "rig_pathname"), port.constData());
+        hamlib->setConf(rig, hamlib->tokenLookup(rig, "timeout"), "1000");
+        hamlib->setConf(rig, hamlib->tokenLookup(rig, "retry"), "0");
         if (config.serialSpeed > 0) {
-            const token_t speed = rig_token_lookup(rig, "serial_speed");
-            if (speed != RIG_CONF_END) rig_set_conf(rig, speed, QByteArray::number(config.serialSpeed).constData());
+            const token_t speed = hamlib->tokenLookup(rig, "serial_speed");
+            if (speed != RIG_CONF_END) hamlib->setConf(rig, speed, QByteArray::number(config.serialSpeed).constData());
         }
-        if (const int code = rig_open(rig); code != RIG_OK) {
-            rig_cleanup(rig);
+        if (const int code = hamlib->open(rig); code != RIG_OK) {
+            hamlib->cleanup(rig);
             rig = nullptr;
-            Fail(code);
+            Fail(Reason(code));
             return false;
         }
         reported = false;
@@ -125,8 +131,8 @@ struct HamlibRig::Worker {
     void Disconnect()
     {
         if (!rig) return;
-        rig_close(rig);
-        rig_cleanup(rig);
+        hamlib->close(rig);
+        hamlib->cleanup(rig);
         rig = nullptr;
     }
 
@@ -135,12 +141,13 @@ struct HamlibRig::Worker {
         keyed = on;
         if (!rig && on && wanted) Connect();
         if (!rig) return;
-        if (const int code = rig_set_ptt(rig, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF); code != RIG_OK) Fail(code);
+        if (const int code = hamlib->setPtt(rig, RIG_VFO_CURR, on ? RIG_PTT_ON : RIG_PTT_OFF); code != RIG_OK)
+            Fail(Reason(code));
     }
 
     void Release()
     {
-        if (rig && keyed) rig_set_ptt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
+        if (rig && keyed) hamlib->setPtt(rig, RIG_VFO_CURR, RIG_PTT_OFF);
         keyed = false;
         wanted = false;
         Disconnect();
@@ -157,26 +164,22 @@ struct HamlibRig::Worker {
         freq_t freq = 0;
         rmode_t mode = RIG_MODE_NONE;
         pbwidth_t width = 0;
-        int code = rig_get_freq(rig, RIG_VFO_CURR, &freq);
-        if (code == RIG_OK) code = rig_get_mode(rig, RIG_VFO_CURR, &mode, &width);
+        int code = hamlib->getFreq(rig, RIG_VFO_CURR, &freq);
+        if (code == RIG_OK) code = hamlib->getMode(rig, RIG_VFO_CURR, &mode, &width);
         if (code != RIG_OK) {
-            Fail(code);
+            Fail(Reason(code));
             return;
         }
-        const RigReading reading{true, static_cast<double>(freq), QString::fromLatin1(rig_strrmode(mode))};
+        const RigReading reading{true, static_cast<double>(freq), QString::fromLatin1(hamlib->modeName(mode))};
         Tell([reading](HamlibRig* o) { o->Update(reading); });
     }
 };
 
-HamlibRig::HamlibRig() : worker(std::make_shared<Worker>())
-{
-    rig_set_debug(RIG_DEBUG_NONE);
-    worker->owner = this;
-    std::thread([w = worker] { w->Run(); }).detach();
-}
+HamlibRig::HamlibRig() = default;
 
 HamlibRig::~HamlibRig()
 {
+    if (!worker) return;  // never asked for anything
     std::unique_lock lock(worker->mutex);
     worker->owner = nullptr;
     worker->requests.push_back([](Worker& w) { w.Release(); });
@@ -188,6 +191,12 @@ HamlibRig::~HamlibRig()
 
 void HamlibRig::Post(const std::function<void(Worker&)>& request)
 {
+    if (!worker) {
+        // The thread starts with the first request: most runs never reach a rig.
+        worker = std::make_shared<Worker>();
+        worker->owner = this;
+        std::thread([w = worker] { w->Run(); }).detach();
+    }
     std::lock_guard lock(worker->mutex);
     worker->requests.push_back(request);
     worker->wake.notify_all();

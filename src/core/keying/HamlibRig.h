@@ -56,7 +56,7 @@ private:
     void Post(const std::function<void(Worker&)>& request);
     void Update(const RigReading& r);
 
-    std::shared_ptr<Worker> worker;
+    std::shared_ptr<Worker> worker;  // with its thread, from the first request on
     RigReading reading;
     bool active = false;
 };

@@ -27,19 +27,15 @@ SpectrumAnalyzer::~SpectrumAnalyzer()
 bool SpectrumAnalyzer::Resize(int n)
 {
     if (!IsValidSize(n)) return false;
-    // Planning with FFTW_ESTIMATE leaves the data untouched and allocates
-    // only here, never per transform. Out of place: the in-place plans of
-    // these sizes copy the data through a buffer.
-    fftwf_plan next = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(windowed),
-                                        reinterpret_cast<fftwf_complex*>(work), FFTW_FORWARD, FFTW_ESTIMATE);
-    if (!next) return false;
+    // The plan and the window are made by the first transform: a receiver
+    // that never shows a spectrum (the command line, most modes) never pays
+    // for them.
     if (plan) fftwf_destroy_plan(plan);
-    plan = next;
+    plan = nullptr;
     size = n;
     if (writePos >= n) writePos = 0;  // a smaller transform starts its ring afresh
     bits = 0;
     while ((n - 1) >> bits & 1) ++bits;
-    for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
     for (int i = 0; i < 2 * n; ++i) windowed[i] = work[i] = 0;
     return true;
 }
@@ -70,6 +66,16 @@ void SpectrumAnalyzer::PushBytes(const uint8_t* bytes, int count)
 void SpectrumAnalyzer::ComputeSpectrum()
 {
     const int n = size;
+    if (!plan) {
+        // Once per size, not per transform; FFTW_ESTIMATE leaves the data
+        // untouched. Planning is not thread-safe: it stays on the thread
+        // that transforms. Out of place: the in-place plans of these sizes
+        // copy the data through a buffer.
+        plan = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(windowed), reinterpret_cast<fftwf_complex*>(work),
+                                 FFTW_FORWARD, FFTW_ESTIMATE);
+        if (!plan) return;
+        for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
+    }
     // The ring from writePos on is the oldest input: two straight runs, so
     // that the loops are vector code.
     const int older = n - writePos;

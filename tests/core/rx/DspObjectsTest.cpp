@@ -402,6 +402,12 @@ TEST(SpectrumAnalyzer, MagnitudesIndexAndScale)
     for (int n = 0; n < N; ++n) a.Push(static_cast<float>(100 * std::cos(2 * std::numbers::pi * k * n / N)), 0);
     a.ComputeSpectrum();
     EXPECT_NEAR(a.magnitudes[N / 2 + k], 50.0 * N, 5.0);
+    // After a resize the transform is of the new size.
+    constexpr int M = N / 4;
+    ASSERT_TRUE(a.Resize(M));
+    for (int n = 0; n < M; ++n) a.Push(static_cast<float>(100 * std::cos(2 * std::numbers::pi * k * n / M)), 0);
+    a.ComputeSpectrum();
+    EXPECT_NEAR(a.magnitudes[M / 2 + k], 50.0 * M, 5.0);
     a.Push(-127, 0);
     EXPECT_TRUE(a.overload);
 }
