@@ -1,5 +1,7 @@
 #include "core/rx/FirKernel.h"
 
+#include "core/rx/VectorUnits.h"
+
 #include <algorithm>
 
 namespace vestra {
@@ -17,18 +19,6 @@ static_assert(ConvolveTable::Stride == 640, "FirKernelBody.h addresses the copie
 constexpr ConvolveKernel Sse2{4, &fir_kernel::ConvolveSse2};
 constexpr ConvolveKernel Avx2{8, &fir_kernel::ConvolveAvx2};
 constexpr ConvolveKernel Avx512{16, &fir_kernel::ConvolveAvx512};
-
-bool HasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-
-bool HasAvx512()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
-}
 
 }  // namespace
 
@@ -51,16 +41,13 @@ ConvolveTable::ConvolveTable(const float* c, int taps, int lanes)
 
 const ConvolveKernel& Convolve()
 {
-    static const ConvolveKernel& chosen = HasAvx512() ? Avx512 : HasAvx2() ? Avx2 : Sse2;
+    static const ConvolveKernel& chosen = WidestKernel(Sse2, Avx2, Avx512);
     return chosen;
 }
 
 std::vector<ConvolveKernel> UsableConvolveKernels()
 {
-    std::vector<ConvolveKernel> kernels{Sse2};
-    if (HasAvx2()) kernels.push_back(Avx2);
-    if (HasAvx512()) kernels.push_back(Avx512);
-    return kernels;
+    return UsableKernels(Sse2, Avx2, Avx512);
 }
 
 }  // namespace vestra

@@ -1,5 +1,7 @@
 #include "core/tx/CmtKernel.h"
 
+#include "core/rx/VectorUnits.h"
+
 namespace vestra {
 
 namespace cmt_kernel {
@@ -17,32 +19,17 @@ constexpr CmtKernel Sse2{4, &cmt_kernel::ColumnSse2, &cmt_kernel::ToBytesSse2};
 constexpr CmtKernel Avx2{8, &cmt_kernel::ColumnAvx2, &cmt_kernel::ToBytesAvx2};
 constexpr CmtKernel Avx512{16, &cmt_kernel::ColumnAvx512, &cmt_kernel::ToBytesAvx512};
 
-bool HasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-}
-
-bool HasAvx512()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx512f");
-}
-
 }  // namespace
 
 const CmtKernel& CmtColumns()
 {
-    static const CmtKernel& chosen = HasAvx512() ? Avx512 : HasAvx2() ? Avx2 : Sse2;
+    static const CmtKernel& chosen = WidestKernel(Sse2, Avx2, Avx512);
     return chosen;
 }
 
 std::vector<CmtKernel> UsableCmtKernels()
 {
-    std::vector<CmtKernel> kernels{Sse2};
-    if (HasAvx2()) kernels.push_back(Avx2);
-    if (HasAvx512()) kernels.push_back(Avx512);
-    return kernels;
+    return UsableKernels(Sse2, Avx2, Avx512);
 }
 
 }  // namespace vestra
