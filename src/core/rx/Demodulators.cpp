@@ -1,6 +1,7 @@
 #include "core/rx/Demodulators.h"
 
 #include "core/modes/OperatingModes.h"
+#include "core/rx/ExactDivision.h"
 #include "core/rx/Phasor.h"
 #include "core/rx/Receiver.h"
 #include "core/rx/Saturate.h"
@@ -155,24 +156,10 @@ private:
 };
 
 // Pixel of the decision modes: the mean decision over the period, per sample.
-// The division by the (positive) period is a multiplication by its inverse,
-// made exact by one correction: a division instruction per pixel was a
-// third of MS-Duplo's demodulator, which paints a pixel per sample.
+// (MS-Duplo paints a pixel per sample: no division instruction per pixel.)
 auto MeanDecisionPainter(PixelBatch& pixels, int period)
 {
-    const double inverse = 1.0 / period;
-    return [&pixels, period, inverse](int32_t sum) {
-        const int32_t scaled = sum * 100;
-        if (scaled <= 0) {
-            pixels.Add(0);
-            return;
-        }
-        // scaled / period truncated: the estimate is off by at most one.
-        auto q = static_cast<int64_t>(scaled * inverse);
-        q += int64_t{period} * (q + 1) <= scaled ? 1 : 0;
-        q -= int64_t{period} * q > scaled ? 1 : 0;
-        pixels.Add(static_cast<int32_t>(q));
-    };
+    return [&pixels, byPeriod = ExactDivision(period)](int32_t sum) { pixels.Add(std::max(byPeriod(sum * 100), 0)); };
 }
 
 // Feeds the frequency control with the mixer's last block: m samples,

@@ -7,7 +7,7 @@ namespace vestra {
 void RcSmoother::SetLength(int n)
 {
     length = std::clamp(n, 1, MaxLength);
-    inverse = 1.0 / length;
+    byLength = ExactDivision(length);
     index = 0;
     sum = 0;
     std::fill_n(history.begin(), length, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/rx/ExactDivision.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -42,21 +44,13 @@ public:
     int Length() const { return length; }
 
 private:
-    // sum / length truncated toward zero, without a division instruction
-    // (one per sample was most of the PSK demodulators' time): the
-    // inverse's estimate is off by at most one, corrected exactly.
-    int32_t Mean(int32_t total) const
-    {
-        const int64_t magnitude = total < 0 ? -int64_t{total} : total;
-        auto q = static_cast<int64_t>(static_cast<double>(magnitude) * inverse);
-        q += (q + 1) * length <= magnitude ? 1 : 0;
-        q -= q * length > magnitude ? 1 : 0;
-        return static_cast<int32_t>(total < 0 ? -q : q);
-    }
+    // sum / length: a division instruction per sample was most of the PSK
+    // demodulators' time.
+    int32_t Mean(int32_t total) const { return byLength(total); }
 
     std::vector<int32_t> history;
     int32_t length = 1;
-    double inverse = 1;
+    ExactDivision byLength{1};
     int32_t index = 0;
     int32_t sum = 0;
     int32_t output = 0;
