@@ -23,30 +23,17 @@ public:
         if (++index >= length) index = 0;
         return output;
     }
-    // Process on each of n values in place, the state kept in locals (it
-    // would be reread after every value stored).
-    void ProcessBlock(int32_t* values, int n)
-    {
-        int32_t* past = history.data();
-        int32_t total = sum, at = index, mean = output;
-        for (int i = 0; i < n; ++i) {
-            const int32_t v = values[i];
-            total += v - past[at];
-            mean = Mean(total);
-            past[at] = v;
-            if (++at >= length) at = 0;
-            values[i] = mean;
-        }
-        sum = total;
-        index = at;
-        output = mean;
-    }
+    // Process on each of n values in place: the running sums first (the
+    // state kept in locals, it would be reread after every value stored),
+    // then their means in vector code.
+    void ProcessBlock(int32_t* values, int n);
     int Length() const { return length; }
 
 private:
     // sum / length: a division instruction per sample was most of the PSK
     // demodulators' time.
     int32_t Mean(int32_t total) const { return byLength(total); }
+    void Means(int32_t* totals, int n) const;
 
     std::vector<int32_t> history;
     int32_t length = 1;

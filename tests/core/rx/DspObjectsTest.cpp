@@ -359,6 +359,15 @@ TEST(RcSmoother, MeansAreTheTruncatedQuotient)
             RcSmoother smoother;
             smoother.SetLength(length);
             EXPECT_EQ(smoother.Process(sum), sum / length) << sum << " / " << length;
+            // The block path divides in vector code: the sum in every lane.
+            RcSmoother block;
+            block.SetLength(length);
+            std::vector<int32_t> values(40, 0);
+            values[0] = sum;
+            block.ProcessBlock(values.data(), static_cast<int>(values.size()));
+            for (size_t i = 0; i < values.size(); ++i)
+                ASSERT_EQ(values[i], static_cast<int>(i) < length ? sum / length : 0)
+                    << sum << " / " << length << ", " << i;
         }
     }
 }
