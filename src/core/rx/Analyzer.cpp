@@ -63,7 +63,31 @@ void SpectrumAnalyzer::PushBytes(const uint8_t* bytes, int count)
     }
 }
 
-void SpectrumAnalyzer::ComputeSpectrum()
+void SpectrumAnalyzer::PushPairs(const int32_t* re, const int32_t* im, int count)
+{
+    while (count > 0) {
+        if (writePos >= size) writePos = 0;
+        const int run = std::min(count, size - writePos);
+        float* toRe = inputRe.data() + writePos;
+        float* toIm = inputIm.data() + writePos;
+        bool over = false;
+        for (int i = 0; i < run; ++i) {
+            const auto r = static_cast<float>(re[i]);
+            const auto m = static_cast<float>(im[i]);
+            toRe[i] = r;
+            toIm[i] = m;
+            over |= r >= 127 || r <= -127 || m >= 127 || m <= -127;
+        }
+        if (over) overload = true;
+        writePos += run;
+        if (writePos >= size) writePos = 0;
+        re += run;
+        im += run;
+        count -= run;
+    }
+}
+
+bool SpectrumAnalyzer::Transform()
 {
     const int n = size;
     if (!plan) {
@@ -73,7 +97,7 @@ void SpectrumAnalyzer::ComputeSpectrum()
         // copy the data through a buffer.
         plan = fftwf_plan_dft_1d(n, reinterpret_cast<fftwf_complex*>(windowed), reinterpret_cast<fftwf_complex*>(work),
                                  FFTW_FORWARD, FFTW_ESTIMATE);
-        if (!plan) return;
+        if (!plan) return false;
         for (int i = 0; i < n; ++i) cosine[i] = static_cast<float>(std::cos(2.0 * std::numbers::pi * i / n));
     }
     // The ring from writePos on is the oldest input: two straight runs, so
@@ -87,14 +111,32 @@ void SpectrumAnalyzer::ComputeSpectrum()
     for (int i = 0; i < older; ++i) window(i, writePos + i);
     for (int i = older; i < n; ++i) window(i, i - older);
     fftwf_execute(plan);
+    return true;
+}
+
+void SpectrumAnalyzer::ComputeSpectrum()
+{
+    if (!Transform()) return;
     // |Z(m)| in the transform's order, in loops of vector code; then entry
     // i is bin n/2 - i, taken modulo n.
+    const int n = size;
     float* level = inOrder.data();
     for (int m = 0; m < n; ++m) level[m] = work[2 * m] * work[2 * m] + work[2 * m + 1] * work[2 * m + 1];
     for (int m = 0; m < n; ++m) level[m] = std::sqrt(level[m]);
     const int half = n / 2;
     for (int i = 0; i <= half; ++i) magnitudes[i] = level[half - i];
     for (int i = half + 1; i < n; ++i) magnitudes[i] = level[half - i + n];
+}
+
+void SpectrumAnalyzer::ComputeBins(int first, int count)
+{
+    if (!Transform()) return;
+    const int n = size;
+    const int half = n / 2;
+    for (int i = std::max(first, 0); i < std::min(first + count, n); ++i) {
+        const int m = i <= half ? half - i : half - i + n;
+        magnitudes[i] = std::sqrt(work[2 * m] * work[2 * m] + work[2 * m + 1] * work[2 * m + 1]);
+    }
 }
 
 }  // namespace vestra

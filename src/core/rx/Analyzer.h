@@ -34,7 +34,13 @@ public:
     // Pushes 8-bit samples (128 = silence) as real values, as Push would one
     // by one.
     void PushBytes(const uint8_t* bytes, int count);
+    // Pushes count pairs as Push would one by one.
+    void PushPairs(const int32_t* re, const int32_t* im, int count);
     void ComputeSpectrum();
+    // The spectrum, with only magnitudes[first .. first + count - 1] made
+    // (within the size): for a reader of a few bins. The others keep their
+    // values.
+    void ComputeBins(int first, int count);
 
     int Size() const { return size; }
     int Bits() const { return bits; }
@@ -46,6 +52,9 @@ public:
     std::array<float, MaxSize> scaled{};  // values prepared for drawing
 
 private:
+    // Windows the ring and transforms it into `work`; false without a plan.
+    bool Transform();
+
     int bits = 0;
     int size = 0;
     int writePos = 0;

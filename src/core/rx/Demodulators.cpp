@@ -271,11 +271,15 @@ void RunCmt(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, false, in);
     QuadratureMixer& mixer = rx.CmtMixer;
+    SpectrumAnalyzer& analyzer = rx.CmtAnalyzer;
     ForEachMixed(mixer, in, n, 1, [&](const int32_t*, int m) {
-        for (int i = 0; i < m; ++i) {
-            rx.CmtAnalyzer.Push(static_cast<float>(mixer.CosineOuts()[i]), static_cast<float>(mixer.SineOuts()[i]));
-            if (rx.CmtAnalyzer.WritePos() % 128 == 0) {
-                rx.CmtAnalyzer.ComputeSpectrum();
+        // A column every 128 samples, of the bins it shows.
+        for (int i = 0; i < m;) {
+            const int run = std::min(m - i, 128 - analyzer.WritePos() % 128);
+            analyzer.PushPairs(mixer.CosineOuts() + i, mixer.SineOuts() + i, run);
+            i += run;
+            if (analyzer.WritePos() % 128 == 0) {
+                analyzer.ComputeBins(Receiver::CmtFirstBin, Receiver::CmtBins);
                 t.PaintCmtColumn();
             }
         }

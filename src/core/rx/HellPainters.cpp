@@ -76,8 +76,7 @@ void Receiver::PaintPixelPair(int a, int b)
 
 void Receiver::PaintCmtColumn()
 {
-    // Bins 240..271: index 256 is the tuned frequency.
-    FinishStep(chain.display.PaintCmtColumn(chain.CmtAnalyzer.magnitudes.data() + 240));
+    FinishStep(chain.display.PaintCmtColumn(chain.CmtAnalyzer.magnitudes.data() + CmtFirstBin));
 }
 
 void Receiver::CheckAutoSnapshot(int rows)

@@ -64,6 +64,10 @@ public:
     // n pixels of a single-channel mode, as n PaintPixel calls.
     void PaintPixels(const int32_t* values, int n);
     void PaintPixelPair(int a, int b);
+    // A C/MT column from the C/MT analyser's bins CmtFirstBin on (bin 256
+    // is the tuned frequency).
+    static constexpr int CmtFirstBin = 240;
+    static constexpr int CmtBins = 32;
     void PaintCmtColumn();
     void CheckAutoSnapshot(int rows);
     bool TakeSnapshot();

@@ -421,5 +421,37 @@ TEST(SpectrumAnalyzer, MagnitudesIndexAndScale)
     EXPECT_TRUE(a.overload);
 }
 
+TEST(SpectrumAnalyzer, PairsAndChosenBinsGiveWhatSinglePushesAndTheWholeSpectrumGive)
+{
+    // Pairs pushed in runs that cross the ring's end, against one by one;
+    // then a few bins on either side of the middle, against the full spectrum.
+    constexpr int N = 512;
+    SpectrumAnalyzer single, pairs;
+    ASSERT_TRUE(single.Resize(N));
+    ASSERT_TRUE(pairs.Resize(N));
+    std::vector<int32_t> re(700), im(700);
+    for (size_t i = 0; i < re.size(); ++i) {
+        re[i] = static_cast<int32_t>((i * 7919) % 201) - 100;
+        im[i] = static_cast<int32_t>((i * 104729) % 181) - 90;
+    }
+    for (size_t i = 0; i < re.size(); ++i) single.Push(static_cast<float>(re[i]), static_cast<float>(im[i]));
+    pairs.PushPairs(re.data(), im.data(), 300);
+    pairs.PushPairs(re.data() + 300, im.data() + 300, 400);
+    EXPECT_EQ(pairs.WritePos(), single.WritePos());
+    EXPECT_FALSE(pairs.overload);
+    single.ComputeSpectrum();
+    pairs.magnitudes.fill(-1);
+    pairs.ComputeBins(240, 32);
+    for (int i = 0; i < N; ++i) {
+        if (i >= 240 && i < 272)
+            ASSERT_EQ(pairs.magnitudes[static_cast<size_t>(i)], single.magnitudes[static_cast<size_t>(i)]) << i;
+        else
+            ASSERT_EQ(pairs.magnitudes[static_cast<size_t>(i)], -1) << i;  // left as they were
+    }
+    const int32_t loud = 127;
+    pairs.PushPairs(&loud, &loud, 1);
+    EXPECT_TRUE(pairs.overload);
+}
+
 }  // namespace
 }  // namespace vestra
