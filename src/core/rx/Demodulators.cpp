@@ -104,7 +104,13 @@ public:
             paint(sum);
             for (int i = 0; i + 1 < n; ++i) paint(contributions[i]);
             sum = contributions[n - 1];
-            for (int i = 0; i < n; ++i) phase = std::min(phase - period, period - 1) + 100;
+            // The phase settles within a few samples; from there on a step
+            // leaves it as it is.
+            for (int i = 0; i < n; ++i) {
+                const int next = std::min(phase - period, period - 1) + 100;
+                if (next == phase) break;
+                phase = next;
+            }
             return;
         }
         for (int i = 0; i < n;) {
@@ -156,10 +162,14 @@ private:
 };
 
 // Pixel of the decision modes: the mean decision over the period, per sample.
-// (MS-Duplo paints a pixel per sample: no division instruction per pixel.)
+// (MS-Duplo paints a pixel per sample: no division per pixel; its periods
+// divide 100, so the mean is a multiple of the sum.)
 auto MeanDecisionPainter(PixelBatch& pixels, int period)
 {
-    return [&pixels, byPeriod = ExactDivision(period)](int32_t sum) { pixels.Add(std::max(byPeriod(sum * 100), 0)); };
+    const int32_t factor = period > 0 && 100 % period == 0 ? 100 / period : 0;
+    return [&pixels, factor, byPeriod = ExactDivision(period)](int32_t sum) {
+        pixels.Add(std::max(factor != 0 ? sum * factor : byPeriod(sum * 100), 0));
+    };
 }
 
 // Feeds the frequency control with the mixer's last block: m samples,
