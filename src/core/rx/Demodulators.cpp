@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace vestra {
 
@@ -123,6 +124,31 @@ public:
             // the period is not positive).
             const int run = std::min(n - i, std::max((period - phase + 99) / 100, 1));
             for (int end = i + run; i < end; ++i) sum = SaturatingAdd(sum, contributions[i]);
+            phase += 100 * run;
+        }
+    }
+
+    // ClockRun for two channels of never negative contributions, with
+    // their sums kept by the caller: paint(sumA, sumB) ends a pixel pair.
+    template <typename Paint>
+    void ClockPairRun(int period, const int32_t* a, const int32_t* b, int n, int32_t& sumA, int32_t& sumB, Paint paint)
+    {
+        for (int i = 0; i < n;) {
+            if (Due(period)) {
+                paint(sumA, sumB);
+                sumA = sumB = 0;
+            }
+            const int run = std::min(n - i, std::max((period - phase + 99) / 100, 1));
+            // Saturating sums of values that are never negative: the sum,
+            // held at the top of the range.
+            int64_t totalA = sumA, totalB = sumB;
+            for (int end = i + run; i < end; ++i) {
+                totalA += std::abs(a[i]);
+                totalB += std::abs(b[i]);
+            }
+            constexpr int64_t Top = std::numeric_limits<int32_t>::max();
+            sumA = static_cast<int32_t>(std::min(totalA, Top));
+            sumB = static_cast<int32_t>(std::min(totalB, Top));
             phase += 100 * run;
         }
     }
@@ -252,25 +278,15 @@ void RunDuplo(Receiver& t, const uint8_t* samples, int len)
     int32_t* in = rx.demodulatorInput.data();
     const int n = SlantedSamples(t, samples, len, false, in);
     PixelClock clock(rx);
-    int32_t low = rx.DuploSumLow, high = rx.DuploSumHigh;
+    const auto paint = [&t, q](int32_t low, int32_t high) { t.PaintPixelPair(low / q, high / q); };
     for (int start = 0; start < n; start += QuadratureMixer::BlockSize) {
         const int m = std::min(QuadratureMixer::BlockSize, n - start);
         rx.DuploLowMixer.ProcessBlock(in + start, m);
         rx.DuploHighMixer.ProcessBlock(in + start, m);
-        for (int i = 0; i < m; ++i) {
-            const int32_t l = std::abs(rx.DuploLowMixer.Magnitudes()[i]);
-            const int32_t h = std::abs(rx.DuploHighMixer.Magnitudes()[i]);
-            if (clock.Due(period)) {
-                t.PaintPixelPair(low / q, high / q);
-                low = high = 0;
-            }
-            low = SaturatingAdd(low, l);
-            high = SaturatingAdd(high, h);
-            clock.Advance();
-        }
+        // The magnitudes are never negative.
+        clock.ClockPairRun(period, rx.DuploLowMixer.Magnitudes(), rx.DuploHighMixer.Magnitudes(), m, rx.DuploSumLow,
+                           rx.DuploSumHigh, paint);
     }
-    rx.DuploSumLow = low;
-    rx.DuploSumHigh = high;
 }
 
 void RunCmt(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
