@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 
 namespace vestra {
 
@@ -34,6 +35,27 @@ bool FindTapCount(const QList<QByteArray>& lines, int* taps)
         return ok;
     }
     return false;
+}
+
+// The table for these coefficients: one already in use by another filter
+// with the same ones, or a new one.
+std::shared_ptr<const ConvolveTable> SharedTable(const float* c, int taps, int lanes)
+{
+    struct Entry {
+        std::vector<float> coefficients;
+        int lanes;
+        std::weak_ptr<const ConvolveTable> table;
+    };
+    static std::mutex guard;
+    static std::vector<Entry> entries;
+    const std::lock_guard lock(guard);
+    std::erase_if(entries, [](const Entry& e) { return e.table.expired(); });
+    for (const Entry& e : entries)
+        if (e.lanes == lanes && std::equal(e.coefficients.begin(), e.coefficients.end(), c, c + taps))
+            if (auto table = e.table.lock()) return table;
+    auto table = std::make_shared<const ConvolveTable>(c, taps, lanes);
+    entries.push_back(Entry{std::vector<float>(c, c + taps), lanes, table});
+    return table;
 }
 
 }  // namespace
@@ -113,8 +135,9 @@ void ComplexFir::FilterBlock(const float* a, const float* b, int n)
     std::fill_n(xa + N - 1 + n, ConvolvePadding, 0.0f);
     std::fill_n(xb + N - 1 + n, ConvolvePadding, 0.0f);
     const ConvolveKernel& kernel = Convolve();
-    if (table.Taps() != N || table.Lanes() != kernel.lanes) table = ConvolveTable(coefficients.data(), N, kernel.lanes);
-    kernel.Run(table, xa, xb, n, blockOutA.data(), blockOutB.data());
+    if (!table || table->Taps() != N || table->Lanes() != kernel.lanes)
+        table = SharedTable(coefficients.data(), N, kernel.lanes);
+    kernel.Run(*table, xa, xb, n, blockOutA.data(), blockOutB.data());
 
     // Leave the line as n Filter steps would have: the latest N inputs from
     // position 0 on, and again from N on.
@@ -192,7 +215,7 @@ ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
     std::fill_n(lineA.begin(), n, 0.0f);
     std::fill_n(lineB.begin(), n, 0.0f);
     coefficients = read;
-    table = ConvolveTable();
+    table.reset();
     return LoadResult::Loaded;
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 namespace vestra {
 
@@ -60,7 +61,9 @@ private:
     float outA = 0;
     float outB = 0;
     alignas(32) std::array<float, LineSize> coefficients{};
-    ConvolveTable table;  // the coefficients laid out for FilterBlock
+    // The coefficients laid out for FilterBlock; filters with the same
+    // coefficients share one (Duplo's two tones), so it stays in the cache.
+    std::shared_ptr<const ConvolveTable> table;
     alignas(32) std::array<float, LineSize> lineA{};
     alignas(32) std::array<float, LineSize> lineB{};
     // FilterBlock: the latest taps - 1 inputs and the new ones, in order,

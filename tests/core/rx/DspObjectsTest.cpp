@@ -190,6 +190,29 @@ TEST(ComplexFir, BlocksGiveWhatSingleStepsGive)
     }
 }
 
+TEST(ComplexFir, FiltersWithTheSameCoefficientsStayApartWhenOneIsReloaded)
+{
+    // Filters loaded from equal files share their coefficient layout; a
+    // reload of one with other coefficients of the same length must not
+    // reach the other.
+    QTemporaryDir dir;
+    const QString ones = WriteFile(dir, "ones.fir", "NTaps=3\n1\n1\n1\n");
+    const QString steps = WriteFile(dir, "steps.fir", "NTaps=3\n1\n10\n100\n");
+    ComplexFir first, second;
+    ASSERT_EQ(first.Load(ones), ComplexFir::LoadResult::Loaded);
+    ASSERT_EQ(second.Load(ones), ComplexFir::LoadResult::Loaded);
+    const float a[] = {1, 2, 3, 4}, b[] = {0, 0, 0, 0};
+    first.FilterBlock(a, b, 4);
+    second.FilterBlock(a, b, 4);
+    EXPECT_EQ(first.BlockOutA()[3], 9);  // 2 + 3 + 4
+    EXPECT_EQ(second.BlockOutA()[3], 9);
+    ASSERT_EQ(first.Load(steps), ComplexFir::LoadResult::Loaded);
+    first.FilterBlock(a, b, 4);
+    second.FilterBlock(a, b, 4);
+    EXPECT_EQ(first.BlockOutA()[3], 432);  // 2 + 30 + 400
+    EXPECT_EQ(second.BlockOutA()[3], 9);
+}
+
 TEST(ComplexFir, DelayBlocksGiveWhatSingleStepsGive)
 {
     // Delay lengths the demodulators use and the edges around them, blocks
