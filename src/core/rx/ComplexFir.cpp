@@ -110,17 +110,16 @@ void ComplexFir::Filter(float a, float b)
     outB = accB;
 }
 
-void ComplexFir::FilterBlock(const float* a, const float* b, int n)
+bool ComplexFir::StartBlock(const float* a, const float* b, int n)
 {
     static_assert(ConvolvePadding <= 128);
     const int N = taps;
-    n = std::clamp(n, 0, BlockSize);
-    if (n == 0) return;
+    if (n == 0) return false;
     if (N == 0) {
         std::fill_n(blockOutA.begin(), n, 0.0f);
         std::fill_n(blockOutB.begin(), n, 0.0f);
         outA = outB = 0;
-        return;
+        return false;
     }
     // The doubled line holds the latest N inputs contiguously from
     // `position` on, oldest first; the next output needs the newest N - 1.
@@ -137,10 +136,16 @@ void ComplexFir::FilterBlock(const float* a, const float* b, int n)
     const ConvolveKernel& kernel = Convolve();
     if (!table || table->Taps() != N || table->Lanes() != kernel.lanes)
         table = SharedTable(coefficients.data(), N, kernel.lanes);
-    kernel.Run(*table, xa, xb, n, blockOutA.data(), blockOutB.data());
+    return true;
+}
 
+void ComplexFir::FinishBlock(int n)
+{
     // Leave the line as n Filter steps would have: the latest N inputs from
     // position 0 on, and again from N on.
+    const int N = taps;
+    const float* xa = scratchA.data();
+    const float* xb = scratchB.data();
     position = 0;
     std::copy_n(xa + n - 1, N, lineA.data());
     std::copy_n(xa + n - 1, N, lineA.data() + N);
@@ -148,6 +153,38 @@ void ComplexFir::FilterBlock(const float* a, const float* b, int n)
     std::copy_n(xb + n - 1, N, lineB.data() + N);
     outA = blockOutA[n - 1];
     outB = blockOutB[n - 1];
+}
+
+void ComplexFir::FilterBlock(const float* a, const float* b, int n)
+{
+    n = std::clamp(n, 0, BlockSize);
+    if (!StartBlock(a, b, n)) return;
+    Convolve().Run(*table, scratchA.data(), scratchB.data(), n, blockOutA.data(), blockOutB.data());
+    FinishBlock(n);
+}
+
+void ComplexFir::FilterBlocks(ComplexFir& first, const float* a1, const float* b1, ComplexFir& second, const float* a2,
+                              const float* b2, int n)
+{
+    n = std::clamp(n, 0, BlockSize);
+    const bool firstRuns = first.StartBlock(a1, b1, n);
+    const bool secondRuns = second.StartBlock(a2, b2, n);
+    if (firstRuns && secondRuns && first.table == second.table) {
+        const float* const xs[4] = {first.scratchA.data(), first.scratchB.data(), second.scratchA.data(),
+                                    second.scratchB.data()};
+        float* const outs[4] = {first.blockOutA.data(), first.blockOutB.data(), second.blockOutA.data(),
+                                second.blockOutB.data()};
+        Convolve().RunFour(*first.table, xs, n, outs);
+    } else {
+        if (firstRuns)
+            Convolve().Run(*first.table, first.scratchA.data(), first.scratchB.data(), n, first.blockOutA.data(),
+                           first.blockOutB.data());
+        if (secondRuns)
+            Convolve().Run(*second.table, second.scratchA.data(), second.scratchB.data(), n, second.blockOutA.data(),
+                           second.blockOutB.data());
+    }
+    if (firstRuns) first.FinishBlock(n);
+    if (secondRuns) second.FinishBlock(n);
 }
 
 void ComplexFir::DelayBlock(const float* a, const float* b, int n, float* delayedA, float* delayedB)

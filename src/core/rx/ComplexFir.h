@@ -31,6 +31,10 @@ public:
     // n Filter steps at once (n <= BlockSize), the same sums in the same
     // order; the outputs of step i are BlockOutA()[i] and BlockOutB()[i].
     void FilterBlock(const float* a, const float* b, int n);
+    // FilterBlock on two filters, each with its own inputs: one pass over
+    // four channels where they share their coefficients (Duplo's two tones).
+    static void FilterBlocks(ComplexFir& first, const float* a1, const float* b1, ComplexFir& second, const float* a2,
+                             const float* b2, int n);
     const float* BlockOutA() const { return blockOutA.data(); }
     const float* BlockOutB() const { return blockOutB.data(); }
     // One delay step: the outputs are the inputs of taps - 1 steps earlier.
@@ -56,6 +60,13 @@ public:
     float OutB() const { return outB; }
 
 private:
+    // FilterBlock in two halves around the convolution: the scratch lines
+    // filled and the table made (false when there is nothing to convolve:
+    // no inputs, or no taps, whose outputs are set here), then the line
+    // left as n Filter steps leave it.
+    bool StartBlock(const float* a, const float* b, int n);
+    void FinishBlock(int n);
+
     int taps = 0;
     int position = 0;
     float outA = 0;

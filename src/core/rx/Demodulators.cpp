@@ -281,8 +281,7 @@ void RunDuplo(Receiver& t, const uint8_t* samples, int len)
     const auto paint = [&t, q](int32_t low, int32_t high) { t.PaintPixelPair(low / q, high / q); };
     for (int start = 0; start < n; start += QuadratureMixer::BlockSize) {
         const int m = std::min(QuadratureMixer::BlockSize, n - start);
-        rx.DuploLowMixer.ProcessBlock(in + start, m);
-        rx.DuploHighMixer.ProcessBlock(in + start, m);
+        QuadratureMixer::ProcessBlocks(rx.DuploLowMixer, rx.DuploHighMixer, in + start, m);
         // The magnitudes are never negative.
         clock.ClockPairRun(period, rx.DuploLowMixer.Magnitudes(), rx.DuploHighMixer.Magnitudes(), m, rx.DuploSumLow,
                            rx.DuploSumHigh, paint);

@@ -10,6 +10,7 @@ namespace fir_kernel {
 void ConvolveSse2(const float*, int, const float*, const float*, int, float*, float*);
 void ConvolveAvx2(const float*, int, const float*, const float*, int, float*, float*);
 void ConvolveAvx512(const float*, int, const float*, const float*, int, float*, float*);
+void ConvolveAvx512Four(const float*, int, const float* const*, int, float* const*);
 }  // namespace fir_kernel
 
 namespace {
@@ -18,7 +19,7 @@ static_assert(ConvolveTable::Stride == 640, "FirKernelBody.h addresses the copie
 
 constexpr ConvolveKernel Sse2{4, &fir_kernel::ConvolveSse2};
 constexpr ConvolveKernel Avx2{8, &fir_kernel::ConvolveAvx2};
-constexpr ConvolveKernel Avx512{16, &fir_kernel::ConvolveAvx512};
+constexpr ConvolveKernel Avx512{16, &fir_kernel::ConvolveAvx512, &fir_kernel::ConvolveAvx512Four};
 
 }  // namespace
 

@@ -61,9 +61,22 @@ private:
 struct ConvolveKernel {
     int lanes;  // floats per vector; a table must be made for this width
     void (*loop)(const float* copies, int taps, const float* xa, const float* xb, int n, float* outA, float* outB);
+    // Four channels at once, where the registers hold their sums (null
+    // otherwise): each coefficient vector loaded serves four channels.
+    void (*fourLoop)(const float* copies, int taps, const float* const* xs, int n, float* const* outs) = nullptr;
     void Run(const ConvolveTable& table, const float* xa, const float* xb, int n, float* outA, float* outB) const
     {
         loop(table.Copy(0), table.Taps(), xa, xb, n, outA, outB);
+    }
+    // outs[ch] from xs[ch] for four channels, as two Run calls would give.
+    void RunFour(const ConvolveTable& table, const float* const* xs, int n, float* const* outs) const
+    {
+        if (fourLoop) {
+            fourLoop(table.Copy(0), table.Taps(), xs, n, outs);
+            return;
+        }
+        Run(table, xs[0], xs[1], n, outs[0], outs[1]);
+        Run(table, xs[2], xs[3], n, outs[2], outs[3]);
     }
 };
 

@@ -1,8 +1,9 @@
 // The convolution loop, included by one source file per instruction set with
-// its own compiler flags and a distinct VESTRA_FIR_NAME. Includes nothing, so
-// no inline function compiled for a wider instruction set leaks elsewhere.
-// Built without predictive commoning: carrying the coefficient vectors from
-// one run to the next in registers spilled them to the stack.
+// its own compiler flags and distinct names (VESTRA_FIR_NAME, and
+// VESTRA_FIR_NAME4 for four channels where the registers hold them). Includes
+// nothing, so no inline function compiled for a wider instruction set leaks
+// elsewhere. Built without predictive commoning: carrying the coefficient
+// vectors from one run to the next in registers spilled them to the stack.
 
 namespace vestra::fir_kernel {
 
@@ -28,6 +29,68 @@ inline void Store(float* p, Vec v)
 // TableStride floats apart.
 constexpr int TableStride = 640;
 
+template <int Channels>
+struct Sums {
+    Vec s[Channels][Vectors];
+};
+
+// One input per channel, broadcast, against one coefficient vector: acc[ch]
+// += k[ch] * c. With fused multiply-adds this is assembly, so that the
+// coefficients are loaded once for every channel (the compiler folded the
+// load into each multiply-add) and the broadcasts stay where they are used
+// (hoisted, they spilled).
+#if VESTRA_FIR_LANES > 4
+[[gnu::always_inline]] inline Vec Broadcast(const float* p)
+{
+    Vec v;
+    asm("vbroadcastss %1, %0" : "=v"(v) : "m"(*p));
+    return v;
+}
+
+[[gnu::always_inline]] inline void MultiplyAdd(const Vec* c, const Vec (&k)[2], Vec& a, Vec& b)
+{
+    Vec t;
+    asm("vmovaps %3, %2\n\t"
+        "vfmadd231ps %2, %4, %0\n\t"
+        "vfmadd231ps %2, %5, %1"
+        : "+v"(a), "+v"(b), "=&v"(t)
+        : "m"(*c), "v"(k[0]), "v"(k[1]));
+}
+
+[[gnu::always_inline]] inline void MultiplyAdd(const Vec* c, const Vec (&k)[4], Vec& a, Vec& b, Vec& d, Vec& e)
+{
+    Vec t;
+    asm("vmovaps %5, %4\n\t"
+        "vfmadd231ps %4, %6, %0\n\t"
+        "vfmadd231ps %4, %7, %1\n\t"
+        "vfmadd231ps %4, %8, %2\n\t"
+        "vfmadd231ps %4, %9, %3"
+        : "+v"(a), "+v"(b), "+v"(d), "+v"(e), "=&v"(t)
+        : "m"(*c), "v"(k[0]), "v"(k[1]), "v"(k[2]), "v"(k[3]));
+}
+#else
+[[gnu::always_inline]] inline Vec Broadcast(const float* p)
+{
+    return Vec{} + *p;
+}
+
+[[gnu::always_inline]] inline void MultiplyAdd(const Vec* c, const Vec (&k)[2], Vec& a, Vec& b)
+{
+    a += k[0] * *c;
+    b += k[1] * *c;
+}
+#endif
+
+// Vector V of every channel.
+template <int Channels>
+[[gnu::always_inline]] inline void MultiplyAddVector(const Vec* c, const Vec (&k)[Channels], Sums<Channels>& s, int v)
+{
+    if constexpr (Channels == 2)
+        MultiplyAdd(c, k, s.s[0][v], s.s[1][v]);
+    else
+        MultiplyAdd(c, k, s.s[0][v], s.s[1][v], s.s[2][v], s.s[3][v]);
+}
+
 // Outputs j .. j + Block - 1 take input j + t against the coefficients at
 // entry s = Block + taps - 1 - t of the padded reversed list: copy r = s mod
 // Lanes, from s - r on. As t steps on, s steps back: r runs down through the
@@ -39,84 +102,84 @@ constexpr int TableStride = 640;
 // Lanes v <= t < Lanes (v + 1) + taps - 1: a run updates vectors Lo .. Hi - 1,
 // those with a nonzero coefficient in it. The zeros skipped would add
 // nothing, so every sum keeps its terms and their order.
-template <int R, int Lo, int Hi>
-[[gnu::always_inline]] inline void Steps(const float* group, const float* pa, const float* pb, Vec& a0, Vec& a1,
-                                         Vec& a2, Vec& a3, Vec& b0, Vec& b1, Vec& b2, Vec& b3)
+template <int R, int Lo, int Hi, int Channels>
+[[gnu::always_inline]] inline void Steps(const float* group, const float* const (&x)[Channels], Sums<Channels>& s)
 {
     const Vec* c = reinterpret_cast<const Vec*>(group + R * TableStride);
-    const float ka = pa[Lanes - 1 - R];
-    const float kb = pb[Lanes - 1 - R];
-    if constexpr (Lo <= 0 && 0 < Hi) {
-        a0 += ka * c[0];
-        b0 += kb * c[0];
-    }
-    if constexpr (Lo <= 1 && 1 < Hi) {
-        a1 += ka * c[1];
-        b1 += kb * c[1];
-    }
-    if constexpr (Lo <= 2 && 2 < Hi) {
-        a2 += ka * c[2];
-        b2 += kb * c[2];
-    }
-    if constexpr (Lo <= 3 && 3 < Hi) {
-        a3 += ka * c[3];
-        b3 += kb * c[3];
-    }
-    if constexpr (R > 0) Steps<R - 1, Lo, Hi>(group, pa, pb, a0, a1, a2, a3, b0, b1, b2, b3);
+    Vec k[Channels];
+    for (int ch = 0; ch < Channels; ++ch) k[ch] = Broadcast(x[ch] + Lanes - 1 - R);
+    if constexpr (Lo <= 0 && 0 < Hi) MultiplyAddVector(c, k, s, 0);
+    if constexpr (Lo <= 1 && 1 < Hi) MultiplyAddVector(c + 1, k, s, 1);
+    if constexpr (Lo <= 2 && 2 < Hi) MultiplyAddVector(c + 2, k, s, 2);
+    if constexpr (Lo <= 3 && 3 < Hi) MultiplyAddVector(c + 3, k, s, 3);
+    if constexpr (R > 0) Steps<R - 1, Lo, Hi>(group, x, s);
 }
 
-}  // namespace
-
-void VESTRA_FIR_NAME(const float* copies, int taps, const float* xa, const float* xb, int n, float* outA, float* outB)
+// outs[ch][j] = sum over i < taps of c[i] * xs[ch][j + i], for j < n.
+template <int Channels>
+[[gnu::always_inline]] inline void Convolve(const float* copies, int taps, const float* const* xs, int n,
+                                            float* const* outs)
 {
-    static_assert(Vectors == 4, "the steps name four accumulators per channel");
+    static_assert(Vectors == 4, "the steps name four vectors per channel");
     const int first = Block + taps - 1;  // s at t = 0
     const int r0 = first & (Lanes - 1);
     for (int j = 0; j < n; j += Block) {
-        Vec a0 = {}, a1 = {}, a2 = {}, a3 = {};
-        Vec b0 = {}, b1 = {}, b2 = {}, b3 = {};
-        const float* pa = xa + j;
-        const float* pb = xb + j;
+        Sums<Channels> s{};
         // The first r0 + 1 < Lanes inputs reach vector 0 only.
         int t = 0;
         for (; t <= r0; ++t) {
-            const Vec c = *reinterpret_cast<const Vec*>(copies + (r0 - t) * TableStride + (first - r0));
-            a0 += pa[t] * c;
-            b0 += pb[t] * c;
+            const Vec* c = reinterpret_cast<const Vec*>(copies + (r0 - t) * TableStride + (first - r0));
+            Vec k[Channels];
+            for (int ch = 0; ch < Channels; ++ch) k[ch] = Broadcast(xs[ch] + j + t);
+            MultiplyAddVector(c, k, s, 0);
         }
         // Runs of Lanes inputs: s from first - t down, s - r = first - t - (Lanes - 1).
         // The ramp in, whole runs, the ramp out; a run that fits none of
         // the ramps (a short filter) takes every vector.
         const int end = taps + Block - 1;
         const int rampOut = taps + Lanes - 1;  // lo > 0 from here on
-#define VESTRA_FIR_STEPS(lo, hi) \
-    Steps<Lanes - 1, lo, hi>(copies + (first - t - (Lanes - 1)), pa + t, pb + t, a0, a1, a2, a3, b0, b1, b2, b3)
+        const float* x[Channels];
+#define VESTRA_FIR_RUN(lo, hi)                                              \
+    do {                                                                    \
+        for (int ch = 0; ch < Channels; ++ch) x[ch] = xs[ch] + j + t;       \
+        Steps<Lanes - 1, lo, hi>(copies + (first - t - (Lanes - 1)), x, s); \
+    } while (false)
         for (; t < end && t < rampOut && t + Lanes - 1 < 3 * Lanes; t += Lanes) {
             if (t + Lanes - 1 < 2 * Lanes)
-                VESTRA_FIR_STEPS(0, 2);
+                VESTRA_FIR_RUN(0, 2);
             else
-                VESTRA_FIR_STEPS(0, 3);
+                VESTRA_FIR_RUN(0, 3);
         }
-        for (; t < rampOut; t += Lanes) VESTRA_FIR_STEPS(0, 4);
+        for (; t < rampOut; t += Lanes) VESTRA_FIR_RUN(0, 4);
         for (; t < end; t += Lanes) {
             const int lo = (t - taps + 1) / Lanes;
             if (lo == 1)
-                VESTRA_FIR_STEPS(1, 4);
+                VESTRA_FIR_RUN(1, 4);
             else if (lo == 2)
-                VESTRA_FIR_STEPS(2, 4);
+                VESTRA_FIR_RUN(2, 4);
             else
-                VESTRA_FIR_STEPS(3, 4);
+                VESTRA_FIR_RUN(3, 4);
         }
-#undef VESTRA_FIR_STEPS
-        Store(outA + j, a0);
-        Store(outA + j + Lanes, a1);
-        Store(outA + j + 2 * Lanes, a2);
-        Store(outA + j + 3 * Lanes, a3);
-        Store(outB + j, b0);
-        Store(outB + j + Lanes, b1);
-        Store(outB + j + 2 * Lanes, b2);
-        Store(outB + j + 3 * Lanes, b3);
+#undef VESTRA_FIR_RUN
+        for (int ch = 0; ch < Channels; ++ch)
+            for (int v = 0; v < Vectors; ++v) Store(outs[ch] + j + v * Lanes, s.s[ch][v]);
     }
 }
+
+}  // namespace
+
+void VESTRA_FIR_NAME(const float* copies, int taps, const float* xa, const float* xb, int n, float* outA, float* outB)
+{
+    const float* const xs[2] = {xa, xb};
+    float* const outs[2] = {outA, outB};
+    Convolve<2>(copies, taps, xs, n, outs);
+}
+
+#ifdef VESTRA_FIR_NAME4
+void VESTRA_FIR_NAME4(const float* copies, int taps, const float* const* xs, int n, float* const* outs)
+{
+    Convolve<4>(copies, taps, xs, n, outs);
+}
+#endif
 
 }  // namespace vestra::fir_kernel

@@ -60,10 +60,8 @@ VESTRA_VECTOR_CLONES void TruncateAndMeasure(const float* a, const float* b, int
 
 }  // namespace
 
-void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
+void QuadratureMixer::Mix(const int32_t* x, int n)
 {
-    if (n <= 0) return;
-    if (n > BlockSize) n = BlockSize;
     const Rotation start = StartRotation(phase, phaseStep);
     ClearUpperVectorState();
     MixProducts(start, x, n, sines.data(), cosines.data());
@@ -74,12 +72,36 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
         if (p > PhaseWrap) p -= PhaseWrap;
     }
     phase = p;
-    filter.FilterBlock(sines.data(), cosines.data(), n);
+}
+
+void QuadratureMixer::Measure(int n)
+{
     TruncateAndMeasure(filter.BlockOutA(), filter.BlockOutB(), n, sineOuts.data(), cosineOuts.data(),
                        magnitudes.data());
     sineOut = sineOuts[n - 1];
     cosineOut = cosineOuts[n - 1];
     magnitude = magnitudes[n - 1];
+}
+
+void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
+{
+    if (n <= 0) return;
+    if (n > BlockSize) n = BlockSize;
+    Mix(x, n);
+    filter.FilterBlock(sines.data(), cosines.data(), n);
+    Measure(n);
+}
+
+void QuadratureMixer::ProcessBlocks(QuadratureMixer& first, QuadratureMixer& second, const int32_t* x, int n)
+{
+    if (n <= 0) return;
+    if (n > BlockSize) n = BlockSize;
+    first.Mix(x, n);
+    second.Mix(x, n);
+    ComplexFir::FilterBlocks(first.filter, first.sines.data(), first.cosines.data(), second.filter, second.sines.data(),
+                             second.cosines.data(), n);
+    first.Measure(n);
+    second.Measure(n);
 }
 
 ComplexFir::LoadResult QuadratureMixer::LoadFilter(const QString& programFolder, int computerSpeed, QString* path,

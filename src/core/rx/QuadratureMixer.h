@@ -30,6 +30,9 @@ public:
     // results of sample i are Magnitudes()[i], SineOuts()[i], CosineOuts()[i].
     static constexpr int BlockSize = ComplexFir::BlockSize;
     void ProcessBlock(const int32_t* x, int n);
+    // ProcessBlock on two mixers with the same input (Duplo's two tones),
+    // their filters run together.
+    static void ProcessBlocks(QuadratureMixer& first, QuadratureMixer& second, const int32_t* x, int n);
     const int32_t* Magnitudes() const { return magnitudes.data(); }
     const int32_t* SineOuts() const { return sineOuts.data(); }
     const int32_t* CosineOuts() const { return cosineOuts.data(); }
@@ -44,6 +47,10 @@ public:
     const ComplexFir& Fir() const { return filter; }
 
 private:
+    // ProcessBlock before and after the filter.
+    void Mix(const int32_t* x, int n);
+    void Measure(int n);
+
     float phase = 0;  // radians, 0 to 32 pi
     float phaseStep = 0;
     ComplexFir filter;

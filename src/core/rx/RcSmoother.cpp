@@ -23,7 +23,7 @@ void RcSmoother::ProcessBlock(int32_t* values, int n)
     int32_t total = sum, at = index;
     for (int i = 0; i < n; ++i) {
         const int32_t v = values[i];
-        total += v - past[at];
+        total = WrappingSum(total, v, past[at]);
         past[at] = v;
         if (++at >= length) at = 0;
         values[i] = total;

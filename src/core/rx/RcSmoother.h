@@ -17,7 +17,7 @@ public:
     void SetLength(int n);
     int32_t Process(int32_t v)
     {
-        sum += v - history[index];
+        sum = WrappingSum(sum, v, history[index]);
         output = Mean(sum);
         history[index] = v;
         if (++index >= length) index = 0;
@@ -30,6 +30,14 @@ public:
     int Length() const { return length; }
 
 private:
+    // total + added - dropped in two's complement: the running sum of
+    // extreme values wraps as the hardware would, without undefined
+    // behaviour; the window's sum comes right again once they have left it.
+    static int32_t WrappingSum(int32_t total, int32_t added, int32_t dropped)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(total) + static_cast<uint32_t>(added) -
+                                    static_cast<uint32_t>(dropped));
+    }
     // sum / length: a division instruction per sample was most of the PSK
     // demodulators' time.
     int32_t Mean(int32_t total) const { return byLength(total); }

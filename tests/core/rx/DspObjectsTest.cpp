@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace vestra {
@@ -213,6 +214,58 @@ TEST(ComplexFir, FiltersWithTheSameCoefficientsStayApartWhenOneIsReloaded)
     EXPECT_EQ(second.BlockOutA()[3], 9);
 }
 
+TEST(ComplexFir, TwoFiltersTogetherGiveWhatEachGivesAlone)
+{
+    // Two filters run in one pass where they share coefficients, one after
+    // the other where they do not or where one has none: the outputs and
+    // the lines they leave are those of two FilterBlock calls.
+    QTemporaryDir dir;
+    std::string taps211 = "NTaps=211\n", taps91 = "NTaps=91\n";
+    for (int i = 0; i < 211; ++i) taps211 += std::to_string(std::sin(0.37 * i + 0.1) / 50) + "\n";
+    for (int i = 0; i < 91; ++i) taps91 += std::to_string(std::cos(0.2 * i) / 30) + "\n";
+    const QString long211 = WriteFile(dir, "a.fir", QByteArray::fromStdString(taps211));
+    const QString short91 = WriteFile(dir, "b.fir", QByteArray::fromStdString(taps91));
+    struct Case {
+        QString first, second;
+    };
+    for (const Case& c : {Case{long211, long211}, Case{long211, short91}, Case{long211, QString()}}) {
+        ComplexFir together1, together2, alone1, alone2;
+        ASSERT_EQ(together1.Load(c.first), ComplexFir::LoadResult::Loaded);
+        ASSERT_EQ(alone1.Load(c.first), ComplexFir::LoadResult::Loaded);
+        if (!c.second.isEmpty()) {
+            ASSERT_EQ(together2.Load(c.second), ComplexFir::LoadResult::Loaded);
+            ASSERT_EQ(alone2.Load(c.second), ComplexFir::LoadResult::Loaded);
+        }
+        int n = 0;
+        for (int size : {384, 1, 200, 512}) {
+            std::vector<float> a1(static_cast<size_t>(size)), b1(a1.size()), a2(a1.size()), b2(a1.size());
+            for (int i = 0; i < size; ++i, ++n) {
+                const size_t at = static_cast<size_t>(i);
+                a1[at] = static_cast<float>((n * 7919 % 201) - 100);
+                b1[at] = static_cast<float>((n * 104729 % 181) - 90);
+                a2[at] = -a1[at] / 3;
+                b2[at] = b1[at] * 2;
+            }
+            ComplexFir::FilterBlocks(together1, a1.data(), b1.data(), together2, a2.data(), b2.data(), size);
+            alone1.FilterBlock(a1.data(), b1.data(), size);
+            alone2.FilterBlock(a2.data(), b2.data(), size);
+            for (int i = 0; i < size; ++i) {
+                ASSERT_EQ(together1.BlockOutA()[i], alone1.BlockOutA()[i]) << size << ", " << i;
+                ASSERT_EQ(together1.BlockOutB()[i], alone1.BlockOutB()[i]) << size << ", " << i;
+                ASSERT_EQ(together2.BlockOutA()[i], alone2.BlockOutA()[i]) << size << ", " << i;
+                ASSERT_EQ(together2.BlockOutB()[i], alone2.BlockOutB()[i]) << size << ", " << i;
+            }
+        }
+        // Single steps carry on from the lines the blocks left.
+        together1.Filter(5, -5);
+        alone1.Filter(5, -5);
+        together2.Filter(5, -5);
+        alone2.Filter(5, -5);
+        EXPECT_EQ(together1.OutA(), alone1.OutA());
+        EXPECT_EQ(together2.OutB(), alone2.OutB());
+    }
+}
+
 TEST(ComplexFir, DelayBlocksGiveWhatSingleStepsGive)
 {
     // Delay lengths the demodulators use and the edges around them, blocks
@@ -268,6 +321,25 @@ TEST(ComplexFir, EveryFilterLoopTheProcessorRunsGivesTheSums)
                 }
                 std::vector<float> outA(static_cast<size_t>(n + ConvolvePadding)), outB(outA.size());
                 kernel.Run(table, xa.data(), xb.data(), n, outA.data(), outB.data());
+                // Four channels in one pass give what two passes give.
+                std::vector<float> xc(inputs), xd(inputs);
+                for (size_t i = 0; i < inputs; ++i) {
+                    xc[i] = 3 * input(static_cast<int>(i) + 7);
+                    xd[i] = -input(static_cast<int>(i) + 11) / 4;
+                }
+                std::vector<float> outC(outA.size()), outD(outA.size());
+                kernel.Run(table, xc.data(), xd.data(), n, outC.data(), outD.data());
+                std::vector<std::vector<float>> four(4, std::vector<float>(outA.size()));
+                const float* const xs[4] = {xa.data(), xb.data(), xc.data(), xd.data()};
+                float* const outs[4] = {four[0].data(), four[1].data(), four[2].data(), four[3].data()};
+                kernel.RunFour(table, xs, n, outs);
+                for (int j = 0; j < n; ++j) {
+                    const size_t at = static_cast<size_t>(j);
+                    ASSERT_EQ(four[0][at], outA[at]) << kernel.lanes << " lanes, " << taps << " taps, output " << j;
+                    ASSERT_EQ(four[1][at], outB[at]) << kernel.lanes << " lanes, " << taps << " taps, output " << j;
+                    ASSERT_EQ(four[2][at], outC[at]) << kernel.lanes << " lanes, " << taps << " taps, output " << j;
+                    ASSERT_EQ(four[3][at], outD[at]) << kernel.lanes << " lanes, " << taps << " taps, output " << j;
+                }
                 for (int j = 0; j < n; ++j) {
                     double sumA = 0, sumB = 0, scale = 1;
                     for (int i = 0; i < taps; ++i) {
