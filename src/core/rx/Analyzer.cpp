@@ -70,15 +70,14 @@ void SpectrumAnalyzer::PushPairs(const int32_t* re, const int32_t* im, int count
         const int run = std::min(count, size - writePos);
         float* toRe = inputRe.data() + writePos;
         float* toIm = inputIm.data() + writePos;
-        bool over = false;
+        // Two loops of vector code; an integer is as loud as its float.
         for (int i = 0; i < run; ++i) {
-            const auto r = static_cast<float>(re[i]);
-            const auto m = static_cast<float>(im[i]);
-            toRe[i] = r;
-            toIm[i] = m;
-            over |= r >= 127 || r <= -127 || m >= 127 || m <= -127;
+            toRe[i] = static_cast<float>(re[i]);
+            toIm[i] = static_cast<float>(im[i]);
         }
-        if (over) overload = true;
+        int over = 0;
+        for (int i = 0; i < run; ++i) over |= (re[i] >= 127) | (re[i] <= -127) | (im[i] >= 127) | (im[i] <= -127);
+        if (over != 0) overload = true;
         writePos += run;
         if (writePos >= size) writePos = 0;
         re += run;
