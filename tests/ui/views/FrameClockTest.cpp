@@ -18,7 +18,9 @@ constexpr int LatestMs = 150;
 struct CountingView {
     QImage ring{4, 4, QImage::Format_RGB32};
     int taken = 0;
-    ImageView widget{[this] { return PictureRing{&ring, 0, 0}; },
+    ImageView widget{[this] {
+                         return PictureRing{&ring, 0, 0};
+                     },
                      [this] {
                          ++taken;
                          return PictureChanges{};
