@@ -23,7 +23,7 @@ namespace {
 
 constexpr double TerminalRate = 11025;
 constexpr double MinLatency = 0.25;  // seconds
-constexpr int CapturePiecesPerSecond = 20;
+constexpr double CapturePieceSeconds = 0.2;
 
 // A close that the device does not finish within this is announced anyway.
 constexpr int CloseBoundMs = 1500;
@@ -208,10 +208,12 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
     const PaStreamParameters* out = capture ? nullptr : &p;
     if (Pa_IsFormatSupported(in, out, rate) != paFormatIsSupported) return false;
     auto* ctx = new StreamContext{this};
-    // Capture is taken in pieces of a twentieth of a second: fewer wake-ups
-    // than the host's own choice, and well inside a capture buffer.
+    // Capture is taken in pieces of a fifth of a second: each piece wakes
+    // the sound server's client thread, this callback and the GUI thread
+    // once, so fewer pieces cost less; the ten capture buffers queued (at
+    // least 2560 bytes, 0.23 s) still take a whole piece.
     const unsigned long frames =
-        capture ? static_cast<unsigned long>(rate / CapturePiecesPerSecond) : paFramesPerBufferUnspecified;
+        capture ? static_cast<unsigned long>(rate * CapturePieceSeconds) : paFramesPerBufferUnspecified;
     if (Pa_OpenStream(&stream, in, out, rate, frames, paClipOff, &PortAudioDevice::Callback, ctx) != paNoError) {
         delete ctx;
         stream = nullptr;

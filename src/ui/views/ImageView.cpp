@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
@@ -15,31 +14,10 @@ ImageView::ImageView(RingSource source, ChangeSource changes, QWidget* parent)
     : QWidget(parent), source(std::move(source)), changes(std::move(changes))
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    frame.setSingleShot(true);
-    connect(&frame, &QTimer::timeout, this, &ImageView::ShowChanges);
-}
-
-void ImageView::PictureChanged()
-{
-    if (showPending || frame.isActive()) return;
-    const qreal rate = screen() ? screen()->refreshRate() : 60;
-    const qint64 frameMs = std::lround(1000 / (rate >= 10 ? rate : 60));
-    const qint64 waited = sinceShown.isValid() ? sinceShown.elapsed() : frameMs;
-    if (waited < frameMs) {
-        frame.start(static_cast<int>(frameMs - waited));
-        return;
-    }
-    // A frame has passed: shown once the current work is done, without
-    // waking the program again for a timer.
-    showPending = true;
-    QMetaObject::invokeMethod(this, &ImageView::ShowChanges, Qt::QueuedConnection);
 }
 
 void ImageView::ShowChanges()
 {
-    showPending = false;
-    frame.stop();
-    sinceShown.start();
     const PictureChanges c = changes();
     if (c.all) {
         update();

@@ -2,8 +2,6 @@
 
 #include "core/rx/PictureRing.h"
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -12,8 +10,8 @@ namespace vestra {
 
 // Shows a picture the core draws into, at its natural size from the top
 // left, and reports its size and mouse presses so the core can follow. The
-// picture is read from its ring; a change repaints only what changed
-// (scrolling the shown pixels along), at most once per display frame.
+// picture is read from its ring; showing its changes repaints only what
+// changed, scrolling the shown pixels along (a FrameClock says when).
 class ImageView : public QWidget {
     Q_OBJECT
 public:
@@ -21,8 +19,8 @@ public:
     using ChangeSource = std::function<PictureChanges()>;
     ImageView(RingSource source, ChangeSource changes, QWidget* parent = nullptr);
 
-    // The picture changed; the repaint follows at the next frame.
-    void PictureChanged();
+    // Takes the picture's changes and repaints what they touch.
+    void ShowChanges();
 
 signals:
     void Resized(QSize size);
@@ -34,14 +32,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
-    void ShowChanges();
     void ScrollPicture(int dx, int dy);
 
     RingSource source;
     ChangeSource changes;
-    QTimer frame;
-    QElapsedTimer sinceShown;
-    bool showPending = false;
 };
 
 }  // namespace vestra

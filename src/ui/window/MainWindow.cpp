@@ -224,8 +224,10 @@ void MainWindow::BuildStatusBar()
         // Fixed widths: a longer text is cut at its panel's edge (the tool
         // tip holds it whole) and never pushes its neighbours; the last
         // panel also takes what room is left.
+        // A fixed height as well: a label of fixed size takes a new text
+        // (the clock, every second) without laying the whole window out again.
         if (i < 4)
-            statusPanels[i]->setFixedWidth(widths[i]);
+            statusPanels[i]->setFixedSize(widths[i], QFontMetrics(small).height());
         else
             statusPanels[i]->setMinimumWidth(widths[i]);
         statusPanels[i]->setSizePolicy(i < 4 ? QSizePolicy::Fixed : QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -317,12 +319,12 @@ void MainWindow::DefineMacroButton(int button)
 
 void MainWindow::HellImageChanged()
 {
-    hellView->PictureChanged();
+    frames.Changed(*hellView);
 }
 
 void MainWindow::WaterfallImageChanged()
 {
-    waterfallView->PictureChanged();
+    frames.Changed(*waterfallView);
 }
 
 void MainWindow::TransmitBufferChanged()

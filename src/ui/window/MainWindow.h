@@ -6,6 +6,7 @@
 #include "core/terminal/ViewInterface.h"
 #include "core/audio/PortAudioDevice.h"
 #include "core/keying/QtSerialLines.h"
+#include "ui/views/FrameClock.h"
 
 #include <QMainWindow>
 
@@ -144,6 +145,7 @@ private:
 
     ImageView* hellView = nullptr;
     ImageView* waterfallView = nullptr;
+    FrameClock frames;  // the receive strip and the waterfall repaint together
     TransmitField* editHell = nullptr;
     MacroButtonPanel* panelButtons = nullptr;
     QLineEdit* editFreq = nullptr;

@@ -161,7 +161,9 @@ void MainWindow::StatusChanged()
     buttonAutoLevel->setChecked(s.autoLevelDown);
     afc->setChecked(s.afcChecked);
     inputLevel->setText(s.inputLevel);
-    inputLevel->setStyleSheet(s.inputClipping ? QStringLiteral("color: white; background: #c00000;") : QString());
+    // Setting a style sheet polishes the label again, even the same sheet.
+    const QString levelStyle = s.inputClipping ? QStringLiteral("color: white; background: #c00000;") : QString();
+    if (inputLevel->styleSheet() != levelStyle) inputLevel->setStyleSheet(levelStyle);
     editHell->SetUpperCase(s.upperCase);
     SyncCheckMarks();
     RigReadingChanged();

@@ -126,7 +126,7 @@ TEST(ImageViewScaling, PartialRepaintsMatchAFullRedraw)
         pending.scrolledLeft = step.left;
         pending.scrolledUp = step.up;
         if (step.left) pending.Painted(ring.width() - step.left, ring.width() - 1);
-        widget.PictureChanged();
+        widget.ShowChanges();
         WaitFrames(40);
         const QImage onScreen = BackingStoreImage(widget).convertToFormat(QImage::Format_RGB32);
         const qreal ratio = qreal(onScreen.width()) / widget.width();

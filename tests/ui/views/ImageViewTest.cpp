@@ -1,9 +1,6 @@
 #include "support/QApplicationEnvironment.h"
 #include "ui/views/ImageView.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -34,34 +31,6 @@ TEST(ImageView, ShowsTheRingInOrderAndWhiteBeyondIt)
         EXPECT_EQ(shown.pixel(45, 10), qRgb(255, 255, 255));
         EXPECT_EQ(shown.pixel(10, 32), qRgb(255, 255, 255));
     }
-}
-
-TEST(ImageView, ChangesAreTakenOncePerFrame)
-{
-    const QImage ring = Numbered(10, 10);
-    int taken = 0;
-    ImageView widget(
-        [&ring] {
-            return PictureRing{&ring, 0, 0};
-        },
-        [&taken] {
-            ++taken;
-            return PictureChanges{};
-        });
-    // The first changes are taken once the current work is done, without
-    // waiting for a timer; changes right after that wait for the frame to
-    // pass and are then taken together once.
-    for (int i = 0; i < 50; ++i) widget.PictureChanged();
-    EXPECT_EQ(taken, 0);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(taken, 1);
-    for (int i = 0; i < 50; ++i) widget.PictureChanged();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(taken, 1);
-    QEventLoop loop;
-    QTimer::singleShot(100, &loop, &QEventLoop::quit);
-    loop.exec();
-    EXPECT_EQ(taken, 2);
 }
 
 }  // namespace
