@@ -26,18 +26,77 @@ int32_t QuadratureMixer::Process(int32_t x)
     return magnitude;
 }
 
+// One mixer's oscillator and its products in MixBody.
+struct MixTarget {
+    Rotation start;
+    float phase;
+    float step;
+    float* sines;
+    float* cosines;
+};
+
 namespace {
 
-// The input times the oscillator's sine and cosine, in single precision as
-// the filter takes them.
-VESTRA_VECTOR_CLONES void MixProducts(const Rotation& start, const int32_t* x, int n, float* sines, float* cosines)
+inline void StepPhase(float& phase, float step)
 {
-    Rotate(start, n, cosines, sines);
-    for (int i = 0; i < n; ++i) {
-        const auto v = static_cast<float>(x[i]);
-        sines[i] *= v;
-        cosines[i] *= v;
+    phase += step;
+    if (phase > QuadratureMixer::PhaseWrap) phase -= QuadratureMixer::PhaseWrap;
+}
+
+// For each mixer: the input times the oscillator's sine and cosine, in
+// single precision as the filter takes them, and the phase accumulator n
+// steps on. Each accumulator step waits for the one before (an add's
+// latency per sample); in the same loop as the rotations, with every
+// mixer's steps side by side, they run beside the vector work instead of
+// after it.
+template <int Count>
+[[gnu::always_inline]] inline void MixBody(MixTarget* targets, const int32_t* x, int n)
+{
+    constexpr int Ways = Rotation::Ways;
+    using Floats = float __attribute__((vector_size(Ways * sizeof(float))));
+    using UnalignedFloats = float __attribute__((vector_size(Ways * sizeof(float)), aligned(4), may_alias));
+    using UnalignedInts = int32_t __attribute__((vector_size(Ways * sizeof(int32_t)), aligned(4), may_alias));
+    Rotation::Doubles re[Count], im[Count];
+    float phases[Count];
+    for (int c = 0; c < Count; ++c) {
+        re[c] = targets[c].start.re;
+        im[c] = targets[c].start.im;
+        phases[c] = targets[c].phase;
     }
+    int i = 0;
+    for (; i + Ways <= n; i += Ways) {
+        const Floats v = __builtin_convertvector(*reinterpret_cast<const UnalignedInts*>(x + i), Floats);
+        for (int c = 0; c < Count; ++c) {
+            const MixTarget& t = targets[c];
+            *reinterpret_cast<UnalignedFloats*>(t.cosines + i) = __builtin_convertvector(re[c], Floats) * v;
+            *reinterpret_cast<UnalignedFloats*>(t.sines + i) = __builtin_convertvector(im[c], Floats) * v;
+            const Rotation::Doubles next = re[c] * t.start.stepRe - im[c] * t.start.stepIm;
+            im[c] = re[c] * t.start.stepIm + im[c] * t.start.stepRe;
+            re[c] = next;
+        }
+        for (int k = 0; k < Ways; ++k)
+            for (int c = 0; c < Count; ++c) StepPhase(phases[c], targets[c].step);
+    }
+    for (int k = 0; i < n; ++i, ++k) {
+        const auto v = static_cast<float>(x[i]);
+        for (int c = 0; c < Count; ++c) {
+            targets[c].cosines[i] = static_cast<float>(re[c][k]) * v;
+            targets[c].sines[i] = static_cast<float>(im[c][k]) * v;
+            StepPhase(phases[c], targets[c].step);
+        }
+    }
+    for (int c = 0; c < Count; ++c) targets[c].phase = phases[c];
+}
+
+VESTRA_VECTOR_CLONES void MixOne(MixTarget* target, const int32_t* x, int n)
+{
+    MixBody<1>(target, x, n);
+}
+
+// Duplo's two tones on the same input.
+VESTRA_VECTOR_CLONES void MixTwo(MixTarget* targets, const int32_t* x, int n)
+{
+    MixBody<2>(targets, x, n);
 }
 
 VESTRA_VECTOR_CLONES void TruncateAndMeasure(const float* a, const float* b, int n, int32_t* sineOuts,
@@ -60,18 +119,17 @@ VESTRA_VECTOR_CLONES void TruncateAndMeasure(const float* a, const float* b, int
 
 }  // namespace
 
+MixTarget QuadratureMixer::Target()
+{
+    return {StartRotation(phase, phaseStep), phase, phaseStep, sines.data(), cosines.data()};
+}
+
 void QuadratureMixer::Mix(const int32_t* x, int n)
 {
-    const Rotation start = StartRotation(phase, phaseStep);
+    MixTarget target = Target();
     ClearUpperVectorState();
-    MixProducts(start, x, n, sines.data(), cosines.data());
-    // The phase accumulator moves on as n single steps would move it.
-    float p = phase;
-    for (int i = 0; i < n; ++i) {
-        p += phaseStep;
-        if (p > PhaseWrap) p -= PhaseWrap;
-    }
-    phase = p;
+    MixOne(&target, x, n);
+    phase = target.phase;
 }
 
 void QuadratureMixer::Measure(int n)
@@ -96,8 +154,11 @@ void QuadratureMixer::ProcessBlocks(QuadratureMixer& first, QuadratureMixer& sec
 {
     if (n <= 0) return;
     if (n > BlockSize) n = BlockSize;
-    first.Mix(x, n);
-    second.Mix(x, n);
+    MixTarget targets[] = {first.Target(), second.Target()};
+    ClearUpperVectorState();
+    MixTwo(targets, x, n);
+    first.phase = targets[0].phase;
+    second.phase = targets[1].phase;
     ComplexFir::FilterBlocks(first.filter, first.sines.data(), first.cosines.data(), second.filter, second.sines.data(),
                              second.cosines.data(), n);
     first.Measure(n);

@@ -10,6 +10,8 @@
 
 namespace vestra {
 
+struct MixTarget;
+
 // Mixes a real half-rate signal (5512.5 samples per second) down to complex
 // baseband around a tuned frequency and low-pass filters it with a filter
 // read from a file chosen by bandwidth and computer-speed class.
@@ -49,6 +51,7 @@ public:
 private:
     // ProcessBlock before and after the filter.
     void Mix(const int32_t* x, int n);
+    MixTarget Target();
     void Measure(int n);
 
     float phase = 0;  // radians, 0 to 32 pi

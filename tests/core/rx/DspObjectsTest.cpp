@@ -383,6 +383,47 @@ TEST(QuadratureMixer, PhasorFollowsTheSineOfThePhaseOverMinutes)
     }
 }
 
+// Duplo's two mixers mixed in one loop give what each gives alone in
+// blocks and in single steps: outputs and phases bit for bit, for block
+// sizes that leave a tail of a few samples.
+TEST(QuadratureMixer, TwoMixersTogetherGiveWhatEachGivesAlone)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("filters")));
+    std::string taps = "NTaps=11\n";
+    for (int i = 0; i < 11; ++i) taps += std::to_string(0.05 + 0.01 * i) + "\n";
+    WriteFile(dir, "filters/122HZ_pentium200.fir", QByteArray::fromStdString(taps));
+    const QString folder = dir.path() + QStringLiteral("/");
+    QuadratureMixer together[] = {QuadratureMixer(122), QuadratureMixer(122)};
+    QuadratureMixer blocks[] = {QuadratureMixer(122), QuadratureMixer(122)};
+    QuadratureMixer singles[] = {QuadratureMixer(122), QuadratureMixer(122)};
+    const float frequencies[] = {1238.75f, 1361.25f};
+    for (int m = 0; m < 2; ++m)
+        for (QuadratureMixer* mixer : {&together[m], &blocks[m], &singles[m]}) {
+            QString path;
+            ASSERT_EQ(mixer->LoadFilter(folder, 2, &path, nullptr), ComplexFir::LoadResult::Loaded);
+            mixer->SetFrequency(frequencies[m]);
+        }
+    int n = 0;
+    for (int size : {384, 1, 3, 203, 512, 6}) {
+        std::vector<int32_t> x(static_cast<size_t>(size));
+        for (int32_t& v : x) v = (n++ * 7919 % 2001) - 1000;
+        QuadratureMixer::ProcessBlocks(together[0], together[1], x.data(), size);
+        for (int m = 0; m < 2; ++m) {
+            blocks[m].ProcessBlock(x.data(), size);
+            for (int i = 0; i < size; ++i) {
+                singles[m].Process(x[static_cast<size_t>(i)]);
+                ASSERT_EQ(together[m].SineOuts()[i], blocks[m].SineOuts()[i]) << m << ", " << size << ", " << i;
+                ASSERT_EQ(together[m].CosineOuts()[i], blocks[m].CosineOuts()[i]) << m << ", " << size << ", " << i;
+                ASSERT_EQ(together[m].Magnitudes()[i], blocks[m].Magnitudes()[i]) << m << ", " << size << ", " << i;
+                ASSERT_NEAR(singles[m].sineOut, blocks[m].SineOuts()[i], 2) << m << ", " << size << ", " << i;
+            }
+            ASSERT_EQ(together[m].Phase(), singles[m].Phase()) << m << ", " << size;
+            ASSERT_EQ(blocks[m].Phase(), singles[m].Phase()) << m << ", " << size;
+        }
+    }
+}
+
 TEST(QuadratureMixer, FilterFileNames)
 {
     const struct {
