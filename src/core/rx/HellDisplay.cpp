@@ -108,15 +108,33 @@ HellDisplay::Step HellDisplay::PaintPixelPair(QRgb low, QRgb high, bool big)
     const int k = big ? 28 : 14;
     const int width = big ? 2 : 1;
 
-    for (int i = 0; i < 2 * width; ++i) canvas.Set(x + i, H - d - 1, Separator);
-    for (int i = 0; i < width; ++i) {
-        canvas.Set(x + i, H - d + r, low);
-        canvas.Set(x + width + i, H - d + r, high);
-        canvas.Set(x + 2 * width + i, H - k + r, low);
-        canvas.Set(x + 3 * width + i, H - k + r, high);
+    const int separatorY = H - d - 1, upperY = H - d + r, lowerY = H - k + r;
+    if (x >= 0 && x + 4 * width <= ImageWidth && separatorY >= 0 && upperY >= 0 && lowerY < H) {
+        // Every pixel inside the picture (the usual case): straight to the
+        // three rows.
+        auto line = [&canvas, H](int y) {
+            const int row = y + canvas.top >= H ? y + canvas.top - H : y + canvas.top;
+            return reinterpret_cast<QRgb*>(canvas.bits + row * canvas.stride);
+        };
+        QRgb* separator = line(separatorY) + x;
+        QRgb* upper = line(upperY) + x;
+        QRgb* lower = line(lowerY) + x + 2 * width;
+        for (int i = 0; i < width; ++i) {
+            separator[i] = separator[width + i] = Separator;
+            upper[i] = lower[i] = low;
+            upper[width + i] = lower[width + i] = high;
+        }
+        Painted(x, x + 4 * width - 1);
+    } else {
+        for (int i = 0; i < 2 * width; ++i) canvas.Set(x + i, separatorY, Separator);
+        for (int i = 0; i < width; ++i) {
+            canvas.Set(x + i, upperY, low);
+            canvas.Set(x + width + i, upperY, high);
+            canvas.Set(x + 2 * width + i, lowerY, low);
+            canvas.Set(x + 3 * width + i, lowerY, high);
+        }
+        Painted(canvas.firstX, canvas.lastX);
     }
-
-    Painted(canvas.firstX, canvas.lastX);
     Step step;
     if (--RowIndex >= 0) return step;
     step.columnComplete = true;

@@ -100,6 +100,47 @@ TEST_F(DisplayFixture, DuploPairsSitSideBySideAndWrapAtTheFullWidth)
     EXPECT_EQ(d.ColumnX, -1);
 }
 
+// A Duplo pair, normal and big, on a picture whose ring has turned, inside
+// the picture and at its right edge: the separator, both tones in both
+// copies, and the columns named as painted.
+TEST_F(DisplayFixture, DuploPairsLandOnTheirRowsAfterAScrollAndAtTheEdge)
+{
+    struct Case {
+        bool big;
+        int x;
+        int lastPainted;
+    };
+    for (const Case& c : {Case{false, 40, 43}, Case{true, 40, 47}, Case{false, 98, 99}, Case{true, 96, 99}}) {
+        t.settings.BigDisplay = c.big;
+        t.receiver.StartHellImage(100, 120);
+        HellDisplay& d = t.receiver.chain.display;
+        d.Scroll(37);
+        d.TakeChanges();
+        d.ColumnX = c.x;
+        d.RowIndex = 5;
+        t.receiver.PaintPixelPair(255, 0);
+        const int w = c.big ? 2 : 1, depth = c.big ? 56 : 28, height = c.big ? 28 : 14;
+        // Pixels beyond the right edge are not painted.
+        const auto expect = [&](int x, int y, QRgb colour) {
+            if (x < 100) {
+                EXPECT_EQ(At(x, y), colour) << c.big << ", " << c.x << ": " << x << ", " << y;
+            }
+        };
+        for (int i = 0; i < w; ++i) {
+            expect(c.x + i, 120 - depth - 1, Grey);
+            expect(c.x + w + i, 120 - depth - 1, Grey);
+            expect(c.x + i, 120 - depth + 5, Black);
+            expect(c.x + w + i, 120 - depth + 5, White);
+            expect(c.x + 2 * w + i, 120 - height + 5, Black);
+            expect(c.x + 3 * w + i, 120 - height + 5, White);
+        }
+        EXPECT_EQ(At(c.x, 120 - depth + 4), White) << c.big << c.x;
+        const PictureChanges changes = d.TakeChanges();
+        EXPECT_EQ(changes.firstColumn, c.x) << c.big << c.x;
+        EXPECT_EQ(changes.lastColumn, c.lastPainted) << c.big << c.x;
+    }
+}
+
 TEST_F(DisplayFixture, ValuesBeyondTheScaleUseTheEndEntries)
 {
     const int h = H();
