@@ -26,6 +26,11 @@ struct BacklogCase {
     std::vector<Range> taken;  // every sample taken, in order
 };
 
+void PrintTo(const BacklogCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const BacklogCase backlogCases[] = {
     {"FillsAndDrainsInOrder", {{Step::Append, 4}, {Step::Append, 3}, {Step::Take, 5}, {Step::Take, 5}}, {{0, 7}}},
     {"DrainsIntoBuffersOfVariousSizes",
