@@ -24,6 +24,8 @@ namespace {
 constexpr double TerminalRate = 11025;
 constexpr double MinLatency = 0.25;  // seconds
 constexpr double CapturePieceSeconds = 0.2;
+// Capture held while the GUI thread hands back no buffer: ten pieces.
+constexpr double BacklogSeconds = 2;
 
 // A close that the device does not finish within this is announced anyway.
 constexpr int CloseBoundMs = 1500;
@@ -119,7 +121,9 @@ using Kind = NotificationQueue::Kind;
 
 }  // namespace
 
-PortAudioDevice::PortAudioDevice(Direction direction) : direction(direction)
+PortAudioDevice::PortAudioDevice(Direction direction)
+    : direction(direction),
+      backlog(direction == Direction::Capture ? static_cast<int>(BacklogSeconds * TerminalRate) : 0)
 {
     NotificationQueue::Instance();
     if (portAudioUsers++ == 0) {
@@ -210,8 +214,10 @@ bool PortAudioDevice::OpenStream(int paIndex, bool ownFormat)
     auto* ctx = new StreamContext{this};
     // Capture is taken in pieces of a fifth of a second: each piece wakes
     // the sound server's client thread, this callback and the GUI thread
-    // once, so fewer pieces cost less; the ten capture buffers queued (at
-    // least 2560 bytes, 0.23 s) still take a whole piece.
+    // once, so fewer pieces cost less. A piece may outrun the buffers queued
+    // (ten of the smallest hold 0.23 s) while the GUI thread is slow to hand
+    // them back; what finds no buffer waits in the backlog, which holds ten
+    // pieces, and goes into the next buffers queued.
     const unsigned long frames =
         capture ? static_cast<unsigned long>(rate * CapturePieceSeconds) : paFramesPerBufferUnspecified;
     if (Pa_OpenStream(&stream, in, out, rate, frames, paClipOff, &PortAudioDevice::Callback, ctx) != paNoError) {
@@ -239,6 +245,7 @@ bool PortAudioDevice::Open(int index, WaveListener* l)
         playPosition = 0;
         samplesTaken = 0;
         failed = false;
+        backlog.Clear();
     }
     listener = l;
     Pa_SetStreamFinishedCallback(stream, &PortAudioDevice::Finished);
@@ -272,7 +279,17 @@ bool PortAudioDevice::Queue(WaveBufferPtr buffer)
     buffer->queued = true;
     buffer->bytesRecorded = 0;
     queued.push_back(std::move(buffer));
+    // The backlog only holds samples while no buffer is queued, so this
+    // buffer is the only one and the held samples go in before any newer.
+    if (direction == Direction::Capture && backlog.Size() > 0) FillFromBacklog(*queued.front());
     return true;
+}
+
+void PortAudioDevice::FillFromBacklog(WaveBuffer& buffer)
+{
+    buffer.bytesRecorded += backlog.Take(buffer.data.data() + buffer.bytesRecorded,
+                                         static_cast<int>(buffer.data.size()) - buffer.bytesRecorded);
+    if (buffer.bytesRecorded == static_cast<int>(buffer.data.size())) ReturnFrontLocked();
 }
 
 bool PortAudioDevice::Start()
@@ -295,6 +312,9 @@ void PortAudioDevice::ReturnAllLocked()
     }
     queued.clear();
     playPosition = 0;
+    // While capture is held no buffer is queued, so a stop, a close or a
+    // failure has nowhere to hand it: it is dropped.
+    backlog.Clear();
 }
 
 void PortAudioDevice::Reset()
@@ -315,6 +335,7 @@ void PortAudioDevice::DropAllLocked()
     playing.clear();
     queued.clear();
     playPosition = 0;
+    backlog.Clear();
 }
 
 void PortAudioDevice::CloseAway(bool announce)
@@ -392,29 +413,34 @@ int PortAudioDevice::Callback(const void* input, void* output, unsigned long fra
     PortAudioDevice* me = ctx->device;
     if (!ctx->live) return paAbort;  // closed or abandoned: nothing more to move
     if (me->direction == Direction::Capture)
-        me->Capture(input, frames);
+        me->Capture(*ctx, input, frames);
     else
         me->Playback(output, frames, time);
     return paContinue;
 }
 
-void PortAudioDevice::Capture(const void* input, unsigned long frames)
+void PortAudioDevice::Capture(const StreamContext& ctx, const void* input, unsigned long frames)
 {
     if (!input) return;
-    if (!converter) {
-        std::lock_guard lock(mutex);
-        StoreCaptured(static_cast<const uint8_t*>(input), static_cast<int>(frames));
-        return;
+    const uint8_t* bytes = static_cast<const uint8_t*>(input);
+    int count = static_cast<int>(frames);
+    if (converter) {
+        // The converter and its output are the callback's own: resampled
+        // before the lock is taken, so the GUI thread never waits for it.
+        scratch.clear();
+        converter->FromDevice(static_cast<const int16_t*>(input), count, scratch);
+        bytes = scratch.data();
+        count = static_cast<int>(scratch.size());
     }
-    // The converter and its output are the callback's own: resampled before
-    // the lock is taken, so the GUI thread never waits for it.
-    scratch.clear();
-    converter->FromDevice(static_cast<const int16_t*>(input), static_cast<int>(frames), scratch);
     std::lock_guard lock(mutex);
-    StoreCaptured(scratch.data(), static_cast<int>(scratch.size()));
+    // Checked under the lock: a callback already running when the stream was
+    // closed must not leave its samples in the backlog for the next open.
+    if (!ctx.live || failed) return;
+    StoreCaptured(bytes, count);
 }
 
-// Fills the queued capture buffers in order; what finds no buffer is lost.
+// Fills the queued capture buffers in order; what finds no buffer waits in
+// the backlog (empty whenever a buffer is queued, so the order holds).
 void PortAudioDevice::StoreCaptured(const uint8_t* bytes, int count)
 {
     while (count > 0 && !queued.empty()) {
@@ -424,12 +450,16 @@ void PortAudioDevice::StoreCaptured(const uint8_t* bytes, int count)
         b.bytesRecorded += n;
         bytes += n;
         count -= n;
-        if (b.bytesRecorded == static_cast<int>(b.data.size())) {
-            queued.front()->queued = false;
-            NotificationQueue::Instance().Post({this, Kind::Buffer, std::move(queued.front()), {}});
-            queued.pop_front();
-        }
+        if (b.bytesRecorded == static_cast<int>(b.data.size())) ReturnFrontLocked();
     }
+    backlog.Append(bytes, count);
+}
+
+void PortAudioDevice::ReturnFrontLocked()
+{
+    queued.front()->queued = false;
+    NotificationQueue::Instance().Post({this, Kind::Buffer, std::move(queued.front()), {}});
+    queued.pop_front();
 }
 
 // Takes the next playback samples; a buffer taken whole waits in `playing`

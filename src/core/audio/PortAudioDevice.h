@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/audio/CaptureBacklog.h"
 #include "core/audio/WaveDevice.h"
 
 #include <atomic>
@@ -18,8 +19,9 @@ class FormatConverter;
 // A capture or playback device over PortAudio. The terminal always sees
 // unsigned 8-bit mono at 11025 per second; a device that does not take that
 // format runs in its own and is converted here. The PortAudio callback only
-// moves bytes between the device and the queued buffers and posts
-// notifications; they reach the listener on the GUI thread, one at a time.
+// moves bytes between the device and the queued buffers (capture that finds
+// none queued waits in a backlog for the next) and posts notifications; they
+// reach the listener on the GUI thread, one at a time.
 class PortAudioDevice : public WaveDevice {
 public:
     enum class Direction { Capture, Playback };
@@ -62,9 +64,12 @@ private:
     static void Finished(void* userData);
     int PaIndex(int index);
     bool OpenStream(int paIndex, bool ownFormat);
-    void Capture(const void* input, unsigned long frames);
+    void Capture(const StreamContext& ctx, const void* input, unsigned long frames);
     void Playback(void* output, unsigned long frames, const PaStreamCallbackTimeInfo* time);
     void StoreCaptured(const uint8_t* bytes, int count);
+    void FillFromBacklog(WaveBuffer& buffer);
+    // Hands a filled capture buffer at the front of the queue back.
+    void ReturnFrontLocked();
     void TakeForPlayback(uint8_t* bytes, int count);
     void ReturnAllLocked();
     void DropAllLocked();
@@ -95,6 +100,7 @@ private:
     double samplesTaken = 0;       // at 11025 per second, since the stream started
     bool failed = false;           // the stream stopped on its own; nothing more is taken
     std::vector<uint8_t> scratch;  // the capture callback's converted samples
+    CaptureBacklog backlog;        // capture that found no queued buffer; empty while one is queued
     std::atomic<uint32_t> outputVolume{0xFFFFFFFFu};
 };
 

@@ -34,7 +34,9 @@ std::vector<uint8_t> Signal(uint32_t seed, size_t length)
     return bytes;
 }
 
-std::vector<uint8_t> TrimSilence(const QByteArray& raw)
+// Raw bytes of a recording or a capture, without the silence at either end.
+template <typename Bytes>
+std::vector<uint8_t> TrimSilence(const Bytes& raw)
 {
     std::vector<uint8_t> bytes(raw.begin(), raw.end());
     const auto first = std::find_if(bytes.begin(), bytes.end(), [](uint8_t b) { return b != 128; });
@@ -111,11 +113,36 @@ TEST_F(RealStack, WholeTransmissionLeavesTheSinkByteForByte)
     EXPECT_TRUE(heard == sent);
 }
 
-TEST_F(RealStack, CapturedSignalReachesTheReceiveChainInOrder)
+// How receive runs while a known signal is fed into the source.
+struct CaptureCase {
+    const char* name;
+    int blockLenMultipler;
+    int busyMs;       // the GUI thread away this long once the signal arrives
+    bool converting;  // the device opened in its own format
+};
+
+void PrintTo(const CaptureCase& c, std::ostream* os)
 {
+    *os << c.name;
+}
+
+// The smallest buffers, ten of them queued, hold 0.23 s: a GUI thread away
+// for longer (a repaint, a dialog opening) must not cost received audio.
+const CaptureCase captureCases[] = {
+    {"DefaultBuffers", 3, 0, false},
+    {"SmallestBuffersAndABusyWindow", 1, 700, false},
+    {"ConvertedSmallestBuffersAndABusyWindow", 1, 700, true},
+};
+
+class CapturedSignal : public RealStack, public ::testing::WithParamInterface<CaptureCase> {};
+
+TEST_P(CapturedSignal, ReachesTheReceiveChainWholeAndInOrder)
+{
+    t.settings.BlockLenMultipler = GetParam().blockLenMultipler;
+    capture.forceConversion = GetParam().converting;
     t.sound.StartReceive();
     ASSERT_TRUE(WaitUntil([&] { return t.sound.ReceiveRunning; }, 5000));
-    EXPECT_FALSE(capture.Converting());
+    EXPECT_EQ(capture.Converting(), GetParam().converting);
     Pause(300);
 
     const std::vector<uint8_t> fed = Signal(99, 11025 * 3);
@@ -127,6 +154,11 @@ TEST_F(RealStack, CapturedSignalReachesTheReceiveChainInOrder)
     player.setStandardInputFile(file.fileName());
     player.start("pacat", QStringList{"--playback", "--device=vestra_rx"} + RawFormat());
     ASSERT_TRUE(player.waitForStarted());
+    if (GetParam().busyMs > 0) {
+        ASSERT_TRUE(WaitUntil(
+            [&] { return std::any_of(captured.begin(), captured.end(), [](uint8_t b) { return b != 128; }); }, 10000));
+        QThread::msleep(GetParam().busyMs);
+    }
     ASSERT_TRUE(WaitUntil([&] { return player.state() == QProcess::NotRunning; }, 20000));
     Pause(1500);
 
@@ -135,11 +167,21 @@ TEST_F(RealStack, CapturedSignalReachesTheReceiveChainInOrder)
     EXPECT_EQ(t.sound.CaptureBuffersQueued, 0);
     EXPECT_TRUE(op.messages.empty());
 
+    if (GetParam().converting) {
+        // Resampled, the signal is no longer the same byte for byte, but a
+        // lost piece still shortens it.
+        EXPECT_NEAR(static_cast<double>(TrimSilence(captured).size()), static_cast<double>(fed.size()), 200);
+        return;
+    }
     const auto at = std::search(captured.begin(), captured.end(), fed.begin(), fed.end());
-    ASSERT_NE(at, captured.end()) << "the fed signal did not arrive whole and in order";
+    ASSERT_NE(at, captured.end()) << "the fed signal did not arrive whole and in order: "
+                                  << TrimSilence(captured).size() << " of " << fed.size() << " bytes";
     EXPECT_TRUE(std::all_of(captured.begin(), at, [](uint8_t b) { return b == 128; }));
     EXPECT_TRUE(std::all_of(at + static_cast<long>(fed.size()), captured.end(), [](uint8_t b) { return b == 128; }));
 }
+
+INSTANTIATE_TEST_SUITE_P(Receive, CapturedSignal, ::testing::ValuesIn(captureCases),
+                         [](const ::testing::TestParamInfo<CaptureCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace vestra::test
