@@ -40,50 +40,54 @@ bool SpectrumAnalyzer::Resize(int n)
     return true;
 }
 
-void SpectrumAnalyzer::PushBytes(const uint8_t* bytes, int count)
+// The ring's free stretches from writePos on, one straight run at a time:
+// fill(offset, run, re, im) writes inputs offset .. offset + run - 1 of the
+// count pushed to re[0 .. run - 1] and im[0 .. run - 1] and tells whether
+// any of them reaches the end of the scale.
+template <typename Fill>
+void SpectrumAnalyzer::PushInRuns(int count, Fill fill)
 {
-    while (count > 0) {
+    for (int offset = 0; offset < count;) {
         if (writePos >= size) writePos = 0;
-        const int run = std::min(count, size - writePos);
-        float* re = inputRe.data() + writePos;
-        float* im = inputIm.data() + writePos;
-        uint8_t low = 255, high = 0;
-        for (int i = 0; i < run; ++i) {
-            re[i] = static_cast<float>(bytes[i] - 128);
-            im[i] = 0;
-            low = std::min(low, bytes[i]);
-            high = std::max(high, bytes[i]);
-        }
-        // 127 away from silence either way: the ends of the 8-bit scale.
-        if (high == 255 || low <= 1) overload = true;
+        const int run = std::min(count - offset, size - writePos);
+        if (fill(offset, run, inputRe.data() + writePos, inputIm.data() + writePos)) overload = true;
         writePos += run;
         if (writePos >= size) writePos = 0;
-        bytes += run;
-        count -= run;
+        offset += run;
     }
+}
+
+void SpectrumAnalyzer::PushBytes(const uint8_t* bytes, int count)
+{
+    PushInRuns(count, [bytes](int offset, int run, float* re, float* im) {
+        const uint8_t* from = bytes + offset;
+        uint8_t low = 255, high = 0;
+        for (int i = 0; i < run; ++i) {
+            re[i] = static_cast<float>(from[i] - 128);
+            im[i] = 0;
+            low = std::min(low, from[i]);
+            high = std::max(high, from[i]);
+        }
+        // 127 away from silence either way: the ends of the 8-bit scale.
+        return high == 255 || low <= 1;
+    });
 }
 
 void SpectrumAnalyzer::PushPairs(const int32_t* re, const int32_t* im, int count)
 {
-    while (count > 0) {
-        if (writePos >= size) writePos = 0;
-        const int run = std::min(count, size - writePos);
-        float* toRe = inputRe.data() + writePos;
-        float* toIm = inputIm.data() + writePos;
+    PushInRuns(count, [re, im](int offset, int run, float* toRe, float* toIm) {
+        const int32_t* fromRe = re + offset;
+        const int32_t* fromIm = im + offset;
         // Two loops of vector code; an integer is as loud as its float.
         for (int i = 0; i < run; ++i) {
-            toRe[i] = static_cast<float>(re[i]);
-            toIm[i] = static_cast<float>(im[i]);
+            toRe[i] = static_cast<float>(fromRe[i]);
+            toIm[i] = static_cast<float>(fromIm[i]);
         }
         int over = 0;
-        for (int i = 0; i < run; ++i) over |= (re[i] >= 127) | (re[i] <= -127) | (im[i] >= 127) | (im[i] <= -127);
-        if (over != 0) overload = true;
-        writePos += run;
-        if (writePos >= size) writePos = 0;
-        re += run;
-        im += run;
-        count -= run;
-    }
+        for (int i = 0; i < run; ++i)
+            over |= (fromRe[i] >= 127) | (fromRe[i] <= -127) | (fromIm[i] >= 127) | (fromIm[i] <= -127);
+        return over != 0;
+    });
 }
 
 bool SpectrumAnalyzer::Transform()

@@ -54,6 +54,8 @@ public:
 private:
     // Windows the ring and transforms it into `work`; false without a plan.
     bool Transform();
+    template <typename Fill>
+    void PushInRuns(int count, Fill fill);
 
     int bits = 0;
     int size = 0;

@@ -155,11 +155,16 @@ void ComplexFir::FinishBlock(int n)
     outB = blockOutB[n - 1];
 }
 
+void ComplexFir::ConvolveBlock(int n)
+{
+    Convolve().Run(*table, scratchA.data(), scratchB.data(), n, blockOutA.data(), blockOutB.data());
+}
+
 void ComplexFir::FilterBlock(const float* a, const float* b, int n)
 {
     n = std::clamp(n, 0, BlockSize);
     if (!StartBlock(a, b, n)) return;
-    Convolve().Run(*table, scratchA.data(), scratchB.data(), n, blockOutA.data(), blockOutB.data());
+    ConvolveBlock(n);
     FinishBlock(n);
 }
 
@@ -176,12 +181,8 @@ void ComplexFir::FilterBlocks(ComplexFir& first, const float* a1, const float* b
                                 second.blockOutB.data()};
         Convolve().RunFour(*first.table, xs, n, outs);
     } else {
-        if (firstRuns)
-            Convolve().Run(*first.table, first.scratchA.data(), first.scratchB.data(), n, first.blockOutA.data(),
-                           first.blockOutB.data());
-        if (secondRuns)
-            Convolve().Run(*second.table, second.scratchA.data(), second.scratchB.data(), n, second.blockOutA.data(),
-                           second.blockOutB.data());
+        if (firstRuns) first.ConvolveBlock(n);
+        if (secondRuns) second.ConvolveBlock(n);
     }
     if (firstRuns) first.FinishBlock(n);
     if (secondRuns) second.FinishBlock(n);

@@ -65,6 +65,8 @@ private:
     // no inputs, or no taps, whose outputs are set here), then the line
     // left as n Filter steps leave it.
     bool StartBlock(const float* a, const float* b, int n);
+    // The two channels' outputs of a started block.
+    void ConvolveBlock(int n);
     void FinishBlock(int n);
 
     int taps = 0;

@@ -2,10 +2,9 @@
 
 #include "core/modes/OperatingModes.h"
 #include "core/rx/ExactDivision.h"
-#include "core/rx/Phasor.h"
+#include "core/rx/QuadratureMixer.h"
 #include "core/rx/Receiver.h"
 #include "core/rx/Saturate.h"
-#include "core/rx/UpperVectorState.h"
 #include "core/settings/Settings.h"
 
 #include <algorithm>
@@ -321,23 +320,11 @@ void RunMsDuplo(Receiver& t, const uint8_t* samples, int len)
     const auto paint = MeanDecisionPainter(pixels, period);
     PixelClock clock(rx);
     float sines[Piece], cosines[Piece];
-    int32_t decisions[Piece];
+    int32_t signedSamples[Piece], decisions[Piece];
     for (int start = 0; start < len; start += Piece) {
         const int m = std::min(len - start, Piece);
-        const Rotation rotation = StartRotation(rx.MsDuploPhase, OscillatorStep);
-        ClearUpperVectorState();
-        Rotate(rotation, m, cosines, sines);
-        for (int i = 0; i < m; ++i) {
-            const auto x = static_cast<float>(samples[start + i] - 128);
-            sines[i] *= x;
-            cosines[i] *= x;
-        }
-        float phase = rx.MsDuploPhase;
-        for (int i = 0; i < m; ++i) {
-            phase += OscillatorStep;
-            if (phase > QuadratureMixer::PhaseWrap) phase -= QuadratureMixer::PhaseWrap;
-        }
-        rx.MsDuploPhase = phase;
+        for (int i = 0; i < m; ++i) signedSamples[i] = samples[start + i] - 128;
+        MixDown(rx.MsDuploPhase, OscillatorStep, signedSamples, m, sines, cosines);
         // The baseband against itself a sample earlier: how far it turned
         // tells the tone.
         float earlierA[Piece], earlierB[Piece];

@@ -42,8 +42,8 @@ private:
 // Four phasors one step apart, each turning four steps per sample: four
 // short dependency chains instead of one long one, held in one vector (two
 // on the baseline instruction set). Made with the maths library
-// (StartRotation), then turned without it (Rotate), so that the loop can be
-// built for wider vector units than the library's calls.
+// (StartRotation), then turned without it (the mixers' loop, MixDown), so
+// that the loop can be built for wider vector units than the library's calls.
 struct Rotation {
     static constexpr int Ways = 4;
     using Doubles = double __attribute__((vector_size(Ways * sizeof(double))));
@@ -67,29 +67,6 @@ inline Rotation StartRotation(double phase, double step)
     r.stepRe = std::cos(Ways * step);
     r.stepIm = std::sin(Ways * step);
     return r;
-}
-
-// cosines[i] = cos(phase + i step) and sines[i] = sin(phase + i step) for
-// i < n, as floats, from StartRotation(phase, step).
-inline void Rotate(const Rotation& start, int n, float* cosines, float* sines)
-{
-    constexpr int Ways = Rotation::Ways;
-    using Floats = float __attribute__((vector_size(Ways * sizeof(float))));
-    using UnalignedFloats = float __attribute__((vector_size(Ways * sizeof(float)), aligned(4), may_alias));
-    Rotation::Doubles re = start.re, im = start.im;
-    const double c = start.stepRe, s = start.stepIm;
-    int i = 0;
-    for (; i + Ways <= n; i += Ways) {
-        *reinterpret_cast<UnalignedFloats*>(cosines + i) = __builtin_convertvector(re, Floats);
-        *reinterpret_cast<UnalignedFloats*>(sines + i) = __builtin_convertvector(im, Floats);
-        const Rotation::Doubles next = re * c - im * s;
-        im = re * s + im * c;
-        re = next;
-    }
-    for (int k = 0; i < n; ++i, ++k) {
-        cosines[i] = static_cast<float>(re[k]);
-        sines[i] = static_cast<float>(im[k]);
-    }
 }
 
 }  // namespace vestra

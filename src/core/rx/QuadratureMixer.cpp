@@ -26,6 +26,8 @@ int32_t QuadratureMixer::Process(int32_t x)
     return magnitude;
 }
 
+namespace {
+
 // One mixer's oscillator and its products in MixBody.
 struct MixTarget {
     Rotation start;
@@ -35,7 +37,10 @@ struct MixTarget {
     float* cosines;
 };
 
-namespace {
+MixTarget TargetOf(float phase, float step, float* sines, float* cosines)
+{
+    return {StartRotation(phase, step), phase, step, sines, cosines};
+}
 
 inline void StepPhase(float& phase, float step)
 {
@@ -119,17 +124,17 @@ VESTRA_VECTOR_CLONES void TruncateAndMeasure(const float* a, const float* b, int
 
 }  // namespace
 
-MixTarget QuadratureMixer::Target()
+void MixDown(float& phase, float step, const int32_t* x, int n, float* sines, float* cosines)
 {
-    return {StartRotation(phase, phaseStep), phase, phaseStep, sines.data(), cosines.data()};
+    MixTarget target = TargetOf(phase, step, sines, cosines);
+    ClearUpperVectorState();
+    MixOne(&target, x, n);
+    phase = target.phase;
 }
 
 void QuadratureMixer::Mix(const int32_t* x, int n)
 {
-    MixTarget target = Target();
-    ClearUpperVectorState();
-    MixOne(&target, x, n);
-    phase = target.phase;
+    MixDown(phase, phaseStep, x, n, sines.data(), cosines.data());
 }
 
 void QuadratureMixer::Measure(int n)
@@ -154,7 +159,8 @@ void QuadratureMixer::ProcessBlocks(QuadratureMixer& first, QuadratureMixer& sec
 {
     if (n <= 0) return;
     if (n > BlockSize) n = BlockSize;
-    MixTarget targets[] = {first.Target(), second.Target()};
+    MixTarget targets[] = {TargetOf(first.phase, first.phaseStep, first.sines.data(), first.cosines.data()),
+                           TargetOf(second.phase, second.phaseStep, second.sines.data(), second.cosines.data())};
     ClearUpperVectorState();
     MixTwo(targets, x, n);
     first.phase = targets[0].phase;

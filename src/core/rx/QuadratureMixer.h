@@ -10,8 +10,6 @@
 
 namespace vestra {
 
-struct MixTarget;
-
 // Mixes a real half-rate signal (5512.5 samples per second) down to complex
 // baseband around a tuned frequency and low-pass filters it with a filter
 // read from a file chosen by bandwidth and computer-speed class.
@@ -51,7 +49,6 @@ public:
 private:
     // ProcessBlock before and after the filter.
     void Mix(const int32_t* x, int n);
-    MixTarget Target();
     void Measure(int n);
 
     float phase = 0;  // radians, 0 to 32 pi
@@ -63,6 +60,11 @@ private:
     std::array<int32_t, BlockSize> sineOuts{};
     std::array<int32_t, BlockSize> cosineOuts{};
 };
+
+// The input times an oscillator's sine and cosine from `phase` on, as a
+// mixer forms them for its filter, and `phase` moved on n steps of `step`,
+// wrapping at PhaseWrap.
+void MixDown(float& phase, float step, const int32_t* x, int n, float* sines, float* cosines);
 
 // ProgramFolder + "filters/" + bandwidth name + speed suffix; unknown values
 // contribute nothing to the name.
