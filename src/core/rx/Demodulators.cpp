@@ -5,6 +5,7 @@
 #include "core/rx/QuadratureMixer.h"
 #include "core/rx/Receiver.h"
 #include "core/rx/Saturate.h"
+#include "core/rx/VectorClones.h"
 #include "core/settings/Settings.h"
 
 #include <algorithm>
@@ -233,6 +234,25 @@ void RunFeld(Receiver& t, const uint8_t* samples, int len, bool fromCapture)
     });
 }
 
+VESTRA_VECTOR_CLONES void ToFloats(const int32_t* a, const int32_t* b, int n, float* outA, float* outB)
+{
+    for (int i = 0; i < n; ++i) {
+        outA[i] = static_cast<float>(a[i]);
+        outB[i] = static_cast<float>(b[i]);
+    }
+}
+
+// 255 where the baseband vector's dot product with the one a symbol
+// earlier is at least 2 (the phase holds), 0 elsewhere.
+VESTRA_VECTOR_CLONES void PhaseDecisions(const int32_t* sines, const int32_t* cosines, const float* earlierA,
+                                         const float* earlierB, int n, int32_t* decisions)
+{
+    for (int i = 0; i < n; ++i) {
+        const double d = static_cast<double>(sines[i]) * earlierA[i] + static_cast<double>(cosines[i]) * earlierB[i];
+        decisions[i] = d >= 2 ? 255 : 0;
+    }
+}
+
 void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, QuadratureMixer& mixer, ComplexFir& delay,
             RcSmoother& smoother)
 {
@@ -249,20 +269,11 @@ void RunPsk(Receiver& t, const uint8_t* samples, int len, bool fromCapture, Quad
         const int32_t* sines = mixer.SineOuts();
         const int32_t* cosines = mixer.CosineOuts();
         float sineValues[QuadratureMixer::BlockSize], cosineValues[QuadratureMixer::BlockSize];
-        for (int i = 0; i < m; ++i) {
-            sineValues[i] = static_cast<float>(sines[i]);
-            cosineValues[i] = static_cast<float>(cosines[i]);
-        }
+        ToFloats(sines, cosines, m, sineValues, cosineValues);
         float earlierA[QuadratureMixer::BlockSize], earlierB[QuadratureMixer::BlockSize];
         delay.DelayBlock(sineValues, cosineValues, m, earlierA, earlierB);
-        // Dot product of the baseband vector with the one a symbol earlier:
-        // positive while the phase holds.
         int32_t smoothed[QuadratureMixer::BlockSize];
-        for (int i = 0; i < m; ++i) {
-            const double d =
-                static_cast<double>(sines[i]) * earlierA[i] + static_cast<double>(cosines[i]) * earlierB[i];
-            smoothed[i] = d >= 2 ? 255 : 0;
-        }
+        PhaseDecisions(sines, cosines, earlierA, earlierB, m, smoothed);
         smoother.ProcessBlock(smoothed, m);
         clock.ClockRun(period, smoothed, m, paint);
         pixels.Flush();

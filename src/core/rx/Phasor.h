@@ -51,21 +51,32 @@ struct Rotation {
     double stepRe, stepIm;  // Ways steps
 };
 
-inline Rotation StartRotation(double phase, double step)
+// The turns of one phase step and of Ways steps: fixed while the tuning
+// is, so a mixer works them out when it is tuned, not every block.
+struct StepTurns {
+    double re1 = 1, im1 = 0;        // one step
+    double reWays = 1, imWays = 0;  // Ways steps
+};
+
+inline StepTurns TurnsOf(double step)
+{
+    return {std::cos(step), std::sin(step), std::cos(Rotation::Ways * step), std::sin(Rotation::Ways * step)};
+}
+
+inline Rotation StartRotation(double phase, const StepTurns& turns)
 {
     constexpr int Ways = Rotation::Ways;
     Rotation r;
     double re = std::cos(phase), im = std::sin(phase);
-    const double c1 = std::cos(step), s1 = std::sin(step);
     for (int k = 0; k < Ways; ++k) {
         r.re[k] = re;
         r.im[k] = im;
-        const double next = re * c1 - im * s1;
-        im = re * s1 + im * c1;
+        const double next = re * turns.re1 - im * turns.im1;
+        im = re * turns.im1 + im * turns.re1;
         re = next;
     }
-    r.stepRe = std::cos(Ways * step);
-    r.stepIm = std::sin(Ways * step);
+    r.stepRe = turns.reWays;
+    r.stepIm = turns.imWays;
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include "core/rx/UpperVectorState.h"
 #include "core/rx/VectorClones.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -18,6 +19,7 @@ void QuadratureMixer::SetFrequency(float f)
 void QuadratureMixer::Retune(float f)
 {
     phaseStep = static_cast<float>(2.0L * std::numbers::pi_v<long double> * f / 5512.0L);
+    stepTurns = TurnsOf(phaseStep);
 }
 
 int32_t QuadratureMixer::Process(int32_t x)
@@ -37,9 +39,9 @@ struct MixTarget {
     float* cosines;
 };
 
-MixTarget TargetOf(float phase, float step, float* sines, float* cosines)
+MixTarget TargetOf(float phase, float step, const StepTurns& turns, float* sines, float* cosines)
 {
-    return {StartRotation(phase, step), phase, step, sines, cosines};
+    return {StartRotation(phase, turns), phase, step, sines, cosines};
 }
 
 inline void StepPhase(float& phase, float step)
@@ -104,43 +106,88 @@ VESTRA_VECTOR_CLONES void MixTwo(MixTarget* targets, const int32_t* x, int n)
     MixBody<2>(targets, x, n);
 }
 
-VESTRA_VECTOR_CLONES void TruncateAndMeasure(const float* a, const float* b, int n, int32_t* sineOuts,
-                                             int32_t* cosineOuts, int32_t* magnitudes)
+VESTRA_VECTOR_CLONES void Truncate(const float* a, const float* b, int n, int32_t* sineOuts, int32_t* cosineOuts)
 {
     for (int i = 0; i < n; ++i) {
-        const int32_t s = SaturateToInt32(a[i]);
-        const int32_t c = SaturateToInt32(b[i]);
-        sineOuts[i] = s;
-        cosineOuts[i] = c;
-        // Squares in double: a strong signal on the PSK inputs (scaled by
-        // 255) would overflow a 32-bit sum, two saturated outputs a 64-bit one.
-        // The root of a sum of squares is never NaN or negative: only the
-        // top of the range needs holding.
-        const double power = double(s) * s + double(c) * c;
+        sineOuts[i] = SaturateToInt32(a[i]);
+        cosineOuts[i] = SaturateToInt32(b[i]);
+    }
+}
+
+// Whether all outputs lie within +-QuickRootBound.
+constexpr int32_t QuickRootBound = 1 << 19;
+
+VESTRA_VECTOR_CLONES bool WithinQuickRoot(const int32_t* sines, const int32_t* cosines, int n)
+{
+    int32_t low = 0, high = 0;
+    for (int i = 0; i < n; ++i) {
+        low = std::min({low, sines[i], cosines[i]});
+        high = std::max({high, sines[i], cosines[i]});
+    }
+    return low > -QuickRootBound && high < QuickRootBound;
+}
+
+// Squares in double: a strong signal on the PSK inputs (scaled by 255)
+// would overflow a 32-bit sum, two saturated outputs a 64-bit one. The root
+// of a sum of squares is never NaN or negative: only the top of the range
+// needs holding.
+VESTRA_VECTOR_CLONES void ExactMagnitudes(const int32_t* sines, const int32_t* cosines, int n, int32_t* magnitudes)
+{
+    for (int i = 0; i < n; ++i) {
+        const double power = double(sines[i]) * sines[i] + double(cosines[i]) * cosines[i];
         const double m = 8.0 * std::sqrt(power);
         magnitudes[i] = static_cast<int32_t>(m < 2147483647.0 ? m : 2147483647.0);
     }
 }
 
-}  // namespace
-
-void MixDown(float& phase, float step, const int32_t* x, int n, float* sines, float* cosines)
+// The same for outputs within +-QuickRootBound, without the slow double
+// root. The result is the integer root k of q = 64 (s^2 + c^2) (below 2^26
+// the double root rounds too finely to cross an integer). The float root of
+// q is k or k + 1: never below, as a float holds k and the root of the
+// float nearest k^2 gives k back; within one, as q < 2^45. The square,
+// exact in double, settles which.
+VESTRA_VECTOR_CLONES void QuickMagnitudes(const int32_t* sines, const int32_t* cosines, int n, int32_t* magnitudes)
 {
-    MixTarget target = TargetOf(phase, step, sines, cosines);
+    for (int i = 0; i < n; ++i) {
+        const double q = 64.0 * (double(sines[i]) * sines[i] + double(cosines[i]) * cosines[i]);
+        const auto k = static_cast<int32_t>(std::sqrt(static_cast<float>(q)));
+        const double d = k;
+        magnitudes[i] = d * d > q ? k - 1 : k;
+    }
+}
+
+void MixDown(float& phase, float step, const StepTurns& turns, const int32_t* x, int n, float* sines, float* cosines)
+{
+    MixTarget target = TargetOf(phase, step, turns, sines, cosines);
     ClearUpperVectorState();
     MixOne(&target, x, n);
     phase = target.phase;
 }
 
+}  // namespace
+
+void MeasureMagnitudes(const int32_t* sines, const int32_t* cosines, int n, int32_t* magnitudes)
+{
+    if (WithinQuickRoot(sines, cosines, n))
+        QuickMagnitudes(sines, cosines, n, magnitudes);
+    else
+        ExactMagnitudes(sines, cosines, n, magnitudes);
+}
+
+void MixDown(float& phase, float step, const int32_t* x, int n, float* sines, float* cosines)
+{
+    MixDown(phase, step, TurnsOf(step), x, n, sines, cosines);
+}
+
 void QuadratureMixer::Mix(const int32_t* x, int n)
 {
-    MixDown(phase, phaseStep, x, n, sines.data(), cosines.data());
+    MixDown(phase, phaseStep, stepTurns, x, n, sines.data(), cosines.data());
 }
 
 void QuadratureMixer::Measure(int n)
 {
-    TruncateAndMeasure(filter.BlockOutA(), filter.BlockOutB(), n, sineOuts.data(), cosineOuts.data(),
-                       magnitudes.data());
+    Truncate(filter.BlockOutA(), filter.BlockOutB(), n, sineOuts.data(), cosineOuts.data());
+    MeasureMagnitudes(sineOuts.data(), cosineOuts.data(), n, magnitudes.data());
     sineOut = sineOuts[n - 1];
     cosineOut = cosineOuts[n - 1];
     magnitude = magnitudes[n - 1];
@@ -159,8 +206,9 @@ void QuadratureMixer::ProcessBlocks(QuadratureMixer& first, QuadratureMixer& sec
 {
     if (n <= 0) return;
     if (n > BlockSize) n = BlockSize;
-    MixTarget targets[] = {TargetOf(first.phase, first.phaseStep, first.sines.data(), first.cosines.data()),
-                           TargetOf(second.phase, second.phaseStep, second.sines.data(), second.cosines.data())};
+    MixTarget targets[] = {
+        TargetOf(first.phase, first.phaseStep, first.stepTurns, first.sines.data(), first.cosines.data()),
+        TargetOf(second.phase, second.phaseStep, second.stepTurns, second.sines.data(), second.cosines.data())};
     ClearUpperVectorState();
     MixTwo(targets, x, n);
     first.phase = targets[0].phase;

@@ -53,6 +53,7 @@ private:
 
     float phase = 0;  // radians, 0 to 32 pi
     float phaseStep = 0;
+    StepTurns stepTurns;  // of phaseStep
     ComplexFir filter;
     std::array<float, BlockSize> sines{};
     std::array<float, BlockSize> cosines{};
@@ -65,6 +66,10 @@ private:
 // mixer forms them for its filter, and `phase` moved on n steps of `step`,
 // wrapping at PhaseWrap.
 void MixDown(float& phase, float step, const int32_t* x, int n, float* sines, float* cosines);
+
+// magnitudes[i] = 8 sqrt(sines[i]^2 + cosines[i]^2) rounded down, held at
+// INT32_MAX: the mixers' magnitudes of their integer outputs.
+void MeasureMagnitudes(const int32_t* sines, const int32_t* cosines, int n, int32_t* magnitudes);
 
 // ProgramFolder + "filters/" + bandwidth name + speed suffix; unknown values
 // contribute nothing to the name.

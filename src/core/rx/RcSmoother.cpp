@@ -16,25 +16,18 @@ void RcSmoother::SetLength(int n)
     std::fill_n(history.begin(), length, 0);
 }
 
-void RcSmoother::ProcessBlock(int32_t* values, int n)
+namespace {
+
+// values[i] becomes its change to the running sum, values[i] - past[i] in
+// two's complement; past[i] takes the value.
+VESTRA_VECTOR_CLONES void ExchangeValues(int32_t* __restrict values, int32_t* __restrict past, int n)
 {
-    if (n <= 0) return;
-    int32_t* past = history.data();
-    int32_t total = sum, at = index;
     for (int i = 0; i < n; ++i) {
         const int32_t v = values[i];
-        total = WrappingSum(total, v, past[at]);
-        past[at] = v;
-        if (++at >= length) at = 0;
-        values[i] = total;
+        values[i] = static_cast<int32_t>(static_cast<uint32_t>(v) - static_cast<uint32_t>(past[i]));
+        past[i] = v;
     }
-    sum = total;
-    index = at;
-    Means(values, n);
-    output = values[n - 1];
 }
-
-namespace {
 
 // ExactDivision over a block, in doubles: every value and product here is an
 // integer below 2^53, so each step is exact and the quotients are those of
@@ -52,6 +45,29 @@ VESTRA_VECTOR_CLONES void DivideAll(int32_t* totals, int n, int32_t divisor, dou
 }
 
 }  // namespace
+
+void RcSmoother::ProcessBlock(int32_t* values, int n)
+{
+    if (n <= 0) return;
+    // In runs up to the end of the history ring, each slot met once per
+    // run: first every value's change to the sum (the value in, the one it
+    // replaces out), then the sums, one add per value.
+    auto total = static_cast<uint32_t>(sum);
+    for (int i = 0; i < n;) {
+        const int run = std::min(n - i, length - index);
+        ExchangeValues(values + i, history.data() + index, run);
+        for (int j = i; j < i + run; ++j) {
+            total += static_cast<uint32_t>(values[j]);
+            values[j] = static_cast<int32_t>(total);
+        }
+        i += run;
+        index += run;
+        if (index >= length) index = 0;
+    }
+    sum = static_cast<int32_t>(total);
+    Means(values, n);
+    output = values[n - 1];
+}
 
 void RcSmoother::Means(int32_t* totals, int n) const
 {

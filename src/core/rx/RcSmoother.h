@@ -23,9 +23,8 @@ public:
         if (++index >= length) index = 0;
         return output;
     }
-    // Process on each of n values in place: the running sums first (the
-    // state kept in locals, it would be reread after every value stored),
-    // then their means in vector code.
+    // Process on each of n values in place: the running sums first, then
+    // their means in vector code.
     void ProcessBlock(int32_t* values, int n);
     int Length() const { return length; }
 

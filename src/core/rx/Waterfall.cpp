@@ -39,13 +39,13 @@ inline float LogOfAtLeastOne(float x)
     return static_cast<float>(exponent) * 0.693147181f + series;
 }
 
-// Row r shows bin n r / H smoothed with the bins of rows r - 1 and r + 1.
-// Worked out once per bin count and height (the quotient stepped along),
-// not per column.
+// Row r shows bin own[r] = n r / H smoothed with the bins of rows r - 1 and
+// r + 1 (row 0 with bin 0, the top row with bin n - 1). Worked out once per
+// bin count and height (the quotient stepped along), not per column.
 struct RowBins {
     int bins = 0;
     int rows = 0;
-    std::vector<int> previous, own, next;
+    std::vector<int> own;
 };
 
 const RowBins& BinsOfRows(int n, int H)
@@ -54,22 +54,15 @@ const RowBins& BinsOfRows(int n, int H)
     if (cache.bins == n && cache.rows == H) return cache;
     cache.bins = n;
     cache.rows = H;
-    cache.previous.resize(static_cast<size_t>(H));
     cache.own.resize(static_cast<size_t>(H));
-    cache.next.resize(static_cast<size_t>(H));
     const int wholeStep = n / H;
     const int restStep = n % H;
     int b = 0;     // n row / H
     int rest = 0;  // n row % H
-    int a = 0;
     for (size_t row = 0; row < static_cast<size_t>(H); ++row) {
         const int carry = rest + restStep >= H ? 1 : 0;
-        const int following = b + wholeStep + carry;
-        cache.previous[row] = a;
         cache.own[row] = b;
-        cache.next[row] = std::min(following, n - 1);
-        a = b;
-        b = following;
+        b += wholeStep + carry;
         rest += restStep - (carry ? H : 0);
     }
     return cache;
@@ -83,14 +76,17 @@ VESTRA_VECTOR_CLONES void LogOfBins(const float* magnitudes, int n, float* scale
 
 // The column's colours, top row first: e times the smoothed bins of each
 // row, two thirds of that in the tint, inverted (`flip`) on the log scale.
+// `rowBins` has room for H + 2 entries: each row's bin is fetched once, with
+// its neighbours on either side, so the smoothing reads whole vectors.
 VESTRA_VECTOR_CLONES void PaintLevels(const float* s, const RowBins& bins, int H, float e, uint32_t tint, uint32_t flip,
-                                      QRgb* column)
+                                      float* rowBins, QRgb* column)
 {
-    const int* previous = bins.previous.data();
     const int* own = bins.own.data();
-    const int* next = bins.next.data();
+    rowBins[0] = s[0];
+    for (int row = 0; row < H; ++row) rowBins[row + 1] = s[own[row]];
+    rowBins[H + 1] = s[bins.bins - 1];
     for (int row = 0; row < H; ++row) {
-        const float level = e * 0.25f * s[previous[row]] + e * s[own[row]] + e * 0.25f * s[next[row]];
+        const float level = e * 0.25f * rowBins[row] + e * rowBins[row + 1] + e * 0.25f * rowBins[row + 2];
         const int v = std::min(static_cast<int>(std::min(level, 1e6f)) * 2 / 3, 255);
         const uint32_t l = (static_cast<uint32_t>(255 - v) * tint) ^ flip;  // 0xFFFFFF - l when flipped
         column[H - row - 1] = ToRgb(l);
@@ -149,7 +145,9 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, i
     const int H = picture.height();
     if (n <= 0 || H <= 0) return;
     thread_local std::vector<QRgb> column;
+    thread_local std::vector<float> rowBins;
     column.resize(static_cast<size_t>(H));
+    rowBins.resize(static_cast<size_t>(H) + 2);
 
     const bool log = analyzer.logScale;
     if (log)
@@ -160,7 +158,7 @@ void DrawSpectrumColumn(SpectrumAnalyzer& analyzer, WaterfallPicture& picture, i
     const uint32_t tint = analyzer.overload ? (log ? 0x010100u : 0x000001u) : 0x010101u;
     analyzer.overload = false;
     const RowBins& bins = BinsOfRows(n, H);
-    PaintLevels(analyzer.scaled.data(), bins, H, e, tint, log ? 0xFFFFFFu : 0u, column.data());
+    PaintLevels(analyzer.scaled.data(), bins, H, e, tint, log ? 0xFFFFFFu : 0u, rowBins.data(), column.data());
 
     // Centred in the rows of one bin: half of the whole rows per bin, a
     // fraction when that is odd.

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -424,6 +425,49 @@ TEST(QuadratureMixer, TwoMixersTogetherGiveWhatEachGivesAlone)
     }
 }
 
+TEST(QuadratureMixer, MagnitudesAreTheRootRoundedDownAtEveryScale)
+{
+    // Against the root in double, in blocks of one scale each (the quick
+    // root serves blocks whose outputs are all below 2^19): every small
+    // pair, large whole roots, pairs next to the bound on either side, and
+    // a block that mixes small outputs with saturated ones.
+    auto expected = [](int32_t s, int32_t c) {
+        const double m = 8.0 * std::sqrt(double(s) * s + double(c) * c);
+        return static_cast<int32_t>(std::min(m, 2147483647.0));
+    };
+    auto check = [&](const std::vector<int32_t>& s, const std::vector<int32_t>& c, const char* what) {
+        std::vector<int32_t> m(s.size());
+        MeasureMagnitudes(s.data(), c.data(), static_cast<int>(s.size()), m.data());
+        for (size_t i = 0; i < s.size(); ++i)
+            ASSERT_EQ(m[i], expected(s[i], c[i])) << what << ": " << s[i] << ", " << c[i];
+    };
+    constexpr int32_t Bound = 1 << 19;
+    const int32_t Max = std::numeric_limits<int32_t>::max(), Min = std::numeric_limits<int32_t>::min();
+    for (int32_t c = -64; c < 64; ++c) {
+        std::vector<int32_t> s(4096), cs(4096, c);
+        for (int32_t i = 0; i < 4096; ++i) s[static_cast<size_t>(i)] = i - 2048;
+        check(s, cs, "small");
+    }
+    {
+        // Exact roots, whose squares a float cannot hold.
+        std::vector<int32_t> s, c;
+        for (int32_t t = Bound / 5 - 2048; t < Bound / 5; ++t) {
+            s.insert(s.end(), {Bound - 1 - t, 3 * t, -5 * t});
+            c.insert(c.end(), {0, 4 * t, 0});
+        }
+        check(s, c, "whole roots");
+    }
+    for (int32_t top : {Bound - 1, Bound + 1}) {
+        std::vector<int32_t> s, c;
+        for (int32_t d = 0; d < 4096; ++d) {
+            s.push_back(top - d % 64);
+            c.push_back(d % 3 == 0 ? -(top - d) : d * 97);
+        }
+        check(s, c, "near the bound");
+    }
+    check({3, Max, -5, Min, 0, 1000, Min}, {4, Max, 12, 0, 0, -1000, Min}, "mixed");
+}
+
 TEST(QuadratureMixer, FilterFileNames)
 {
     const struct {
@@ -514,9 +558,15 @@ TEST(RcSmoother, BlocksGiveWhatSingleStepsGive)
     single.SetLength(53);
     block.SetLength(53);
     int n = 0;
-    for (int size : {1, 52, 53, 54, 300, 7}) {
+    for (int size : {1, 52, 53, 54, 300, 7, 106, 384}) {
         std::vector<int32_t> values(static_cast<size_t>(size));
-        for (int32_t& v : values) v = (n++ * 7919 % 3) ? 255 : 0;
+        // Mostly 0 and 255, with extremes now and then that make the sum wrap.
+        for (int32_t& v : values) {
+            v = (n * 7919 % 3) ? 255 : 0;
+            if (n % 41 == 0) v = std::numeric_limits<int32_t>::max();
+            if (n % 67 == 0) v = std::numeric_limits<int32_t>::min();
+            ++n;
+        }
         std::vector<int32_t> expected;
         for (int32_t v : values) expected.push_back(single.Process(v));
         block.ProcessBlock(values.data(), size);
