@@ -62,6 +62,7 @@ std::shared_ptr<const ConvolveTable> SharedTable(const float* c, int taps, int l
 
 void ComplexFir::SetLength(int n)
 {
+    historyInScratch = false;
     taps = std::clamp(n, 0, LineSize);
     outA = outB = 0;
     position = 0;
@@ -71,6 +72,7 @@ void ComplexFir::SetLength(int n)
 
 void ComplexFir::Filter(float a, float b)
 {
+    HistoryToLine();
     const int n = taps;
     const int p = position;
     lineA[p] = lineA[p + n] = a;
@@ -110,7 +112,37 @@ void ComplexFir::Filter(float a, float b)
     outB = accB;
 }
 
-bool ComplexFir::StartBlock(const float* a, const float* b, int n)
+void ComplexFir::HistoryToScratch()
+{
+    if (historyInScratch) return;
+    // The doubled line holds the latest N inputs contiguously from
+    // `position` on, oldest first.
+    std::copy_n(lineA.data() + position, taps, scratchA.data());
+    std::copy_n(lineB.data() + position, taps, scratchB.data());
+    historyInScratch = true;
+}
+
+void ComplexFir::HistoryToLine()
+{
+    if (!historyInScratch) return;
+    // As n Filter steps leave the line: the latest N inputs from position 0
+    // on, and again from N on.
+    const int N = taps;
+    position = 0;
+    std::copy_n(scratchA.data(), N, lineA.data());
+    std::copy_n(scratchA.data(), N, lineA.data() + N);
+    std::copy_n(scratchB.data(), N, lineB.data());
+    std::copy_n(scratchB.data(), N, lineB.data() + N);
+    historyInScratch = false;
+}
+
+ComplexFir::Inputs ComplexFir::BlockInputs()
+{
+    HistoryToScratch();
+    return {scratchA.data() + taps, scratchB.data() + taps};
+}
+
+bool ComplexFir::StartBlock(int n)
 {
     static_assert(ConvolvePadding <= 128);
     const int N = taps;
@@ -121,18 +153,10 @@ bool ComplexFir::StartBlock(const float* a, const float* b, int n)
         outA = outB = 0;
         return false;
     }
-    // The doubled line holds the latest N inputs contiguously from
-    // `position` on, oldest first; the next output needs the newest N - 1.
-    float* xa = scratchA.data();
-    float* xb = scratchB.data();
-    std::copy_n(lineA.data() + position + 1, N - 1, xa);
-    std::copy_n(lineB.data() + position + 1, N - 1, xb);
-    std::copy_n(a, n, xa + N - 1);
-    std::copy_n(b, n, xb + N - 1);
     // The loop reads up to a block of outputs past the inputs; those reads
     // meet zero coefficients and must hold numbers.
-    std::fill_n(xa + N - 1 + n, ConvolvePadding, 0.0f);
-    std::fill_n(xb + N - 1 + n, ConvolvePadding, 0.0f);
+    std::fill_n(scratchA.data() + N + n, ConvolvePadding, 0.0f);
+    std::fill_n(scratchB.data() + N + n, ConvolvePadding, 0.0f);
     const ConvolveKernel& kernel = Convolve();
     if (!table || table->Taps() != N || table->Lanes() != kernel.lanes)
         table = SharedTable(coefficients.data(), N, kernel.lanes);
@@ -141,42 +165,48 @@ bool ComplexFir::StartBlock(const float* a, const float* b, int n)
 
 void ComplexFir::FinishBlock(int n)
 {
-    // Leave the line as n Filter steps would have: the latest N inputs from
-    // position 0 on, and again from N on.
+    // The latest N inputs move to the front, for the next block.
     const int N = taps;
-    const float* xa = scratchA.data();
-    const float* xb = scratchB.data();
-    position = 0;
-    std::copy_n(xa + n - 1, N, lineA.data());
-    std::copy_n(xa + n - 1, N, lineA.data() + N);
-    std::copy_n(xb + n - 1, N, lineB.data());
-    std::copy_n(xb + n - 1, N, lineB.data() + N);
+    std::copy_n(scratchA.data() + n, N, scratchA.data());
+    std::copy_n(scratchB.data() + n, N, scratchB.data());
     outA = blockOutA[n - 1];
     outB = blockOutB[n - 1];
 }
 
 void ComplexFir::ConvolveBlock(int n)
 {
-    Convolve().Run(*table, scratchA.data(), scratchB.data(), n, blockOutA.data(), blockOutB.data());
+    // Output j needs the newest N - 1 inputs before input j.
+    Convolve().Run(*table, scratchA.data() + 1, scratchB.data() + 1, n, blockOutA.data(), blockOutB.data());
 }
 
 void ComplexFir::FilterBlock(const float* a, const float* b, int n)
 {
     n = std::clamp(n, 0, BlockSize);
-    if (!StartBlock(a, b, n)) return;
+    const Inputs in = BlockInputs();
+    std::copy_n(a, n, in.a);
+    std::copy_n(b, n, in.b);
+    FilterInputs(n);
+}
+
+void ComplexFir::FilterInputs(int n)
+{
+    n = std::clamp(n, 0, BlockSize);
+    HistoryToScratch();
+    if (!StartBlock(n)) return;
     ConvolveBlock(n);
     FinishBlock(n);
 }
 
-void ComplexFir::FilterBlocks(ComplexFir& first, const float* a1, const float* b1, ComplexFir& second, const float* a2,
-                              const float* b2, int n)
+void ComplexFir::FilterInputs(ComplexFir& first, ComplexFir& second, int n)
 {
     n = std::clamp(n, 0, BlockSize);
-    const bool firstRuns = first.StartBlock(a1, b1, n);
-    const bool secondRuns = second.StartBlock(a2, b2, n);
+    first.HistoryToScratch();
+    second.HistoryToScratch();
+    const bool firstRuns = first.StartBlock(n);
+    const bool secondRuns = second.StartBlock(n);
     if (firstRuns && secondRuns && first.table == second.table) {
-        const float* const xs[4] = {first.scratchA.data(), first.scratchB.data(), second.scratchA.data(),
-                                    second.scratchB.data()};
+        const float* const xs[4] = {first.scratchA.data() + 1, first.scratchB.data() + 1, second.scratchA.data() + 1,
+                                    second.scratchB.data() + 1};
         float* const outs[4] = {first.blockOutA.data(), first.blockOutB.data(), second.blockOutA.data(),
                                 second.blockOutB.data()};
         Convolve().RunFour(*first.table, xs, n, outs);
@@ -188,8 +218,21 @@ void ComplexFir::FilterBlocks(ComplexFir& first, const float* a1, const float* b
     if (secondRuns) second.FinishBlock(n);
 }
 
+void ComplexFir::FilterBlocks(ComplexFir& first, const float* a1, const float* b1, ComplexFir& second, const float* a2,
+                              const float* b2, int n)
+{
+    n = std::clamp(n, 0, BlockSize);
+    const Inputs in1 = first.BlockInputs(), in2 = second.BlockInputs();
+    std::copy_n(a1, n, in1.a);
+    std::copy_n(b1, n, in1.b);
+    std::copy_n(a2, n, in2.a);
+    std::copy_n(b2, n, in2.b);
+    FilterInputs(first, second, n);
+}
+
 void ComplexFir::DelayBlock(const float* a, const float* b, int n, float* delayedA, float* delayedB)
 {
+    HistoryToLine();
     const int N = taps;
     if (n <= 0) return;
     if (N < 2 || n < N || position < 0 || position >= N) {
@@ -248,6 +291,7 @@ ComplexFir::LoadResult ComplexFir::Load(const QString& path, QString* reason)
             return damaged(QStringLiteral("coefficient line %1 lies beyond %2").arg(i + 2).arg(MaxCoefficient));
     }
 
+    HistoryToLine();
     taps = n;
     if (position >= n) position = 0;
     std::fill_n(lineA.begin(), n, 0.0f);

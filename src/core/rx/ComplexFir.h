@@ -35,11 +35,22 @@ public:
     // four channels where they share their coefficients (Duplo's two tones).
     static void FilterBlocks(ComplexFir& first, const float* a1, const float* b1, ComplexFir& second, const float* a2,
                              const float* b2, int n);
+    // FilterBlock for a caller that forms the inputs in place: where the
+    // next block's inputs go (room for BlockSize of each channel), then the
+    // filtering of the n written there. Nothing else may come between.
+    struct Inputs {
+        float* a;
+        float* b;
+    };
+    Inputs BlockInputs();
+    void FilterInputs(int n);
+    static void FilterInputs(ComplexFir& first, ComplexFir& second, int n);
     const float* BlockOutA() const { return blockOutA.data(); }
     const float* BlockOutB() const { return blockOutB.data(); }
     // One delay step: the outputs are the inputs of taps - 1 steps earlier.
     void Delay(float a, float b)
     {
+        if (historyInScratch) HistoryToLine();
         if (++position >= taps) position = 0;
         lineA[position] = a;
         lineB[position] = b;
@@ -60,11 +71,15 @@ public:
     float OutB() const { return outB; }
 
 private:
-    // FilterBlock in two halves around the convolution: the scratch lines
-    // filled and the table made (false when there is nothing to convolve:
-    // no inputs, or no taps, whose outputs are set here), then the line
-    // left as n Filter steps leave it.
-    bool StartBlock(const float* a, const float* b, int n);
+    // Between blocks the latest inputs stay in the scratch lines, and the
+    // delay lines are brought up to date only when a single step or a
+    // reload needs them.
+    void HistoryToScratch();
+    void HistoryToLine();
+    // FilterInputs in two halves around the convolution: the padding and
+    // the table made (false when there is nothing to convolve: no inputs, or
+    // no taps, whose outputs are set here), then the latest inputs kept.
+    bool StartBlock(int n);
     // The two channels' outputs of a started block.
     void ConvolveBlock(int n);
     void FinishBlock(int n);
@@ -79,11 +94,13 @@ private:
     std::shared_ptr<const ConvolveTable> table;
     alignas(32) std::array<float, LineSize> lineA{};
     alignas(32) std::array<float, LineSize> lineB{};
-    // FilterBlock: the latest taps - 1 inputs and the new ones, in order,
-    // with room for the kernel's reads and writes past the end.
+    // The latest taps inputs and a block's new ones, in order, with room for
+    // the kernel's reads and writes past the end; the lines' state while
+    // historyInScratch.
     static constexpr int ScratchSize = MaxFilterTaps + BlockSize + 128;
     alignas(64) std::array<float, ScratchSize> scratchA{};
     alignas(64) std::array<float, ScratchSize> scratchB{};
+    bool historyInScratch = false;
     alignas(64) std::array<float, BlockSize + 128> blockOutA{};
     alignas(64) std::array<float, BlockSize + 128> blockOutB{};
 };

@@ -179,11 +179,6 @@ void MixDown(float& phase, float step, const int32_t* x, int n, float* sines, fl
     MixDown(phase, step, TurnsOf(step), x, n, sines, cosines);
 }
 
-void QuadratureMixer::Mix(const int32_t* x, int n)
-{
-    MixDown(phase, phaseStep, stepTurns, x, n, sines.data(), cosines.data());
-}
-
 void QuadratureMixer::Measure(int n)
 {
     Truncate(filter.BlockOutA(), filter.BlockOutB(), n, sineOuts.data(), cosineOuts.data());
@@ -197,8 +192,10 @@ void QuadratureMixer::ProcessBlock(const int32_t* x, int n)
 {
     if (n <= 0) return;
     if (n > BlockSize) n = BlockSize;
-    Mix(x, n);
-    filter.FilterBlock(sines.data(), cosines.data(), n);
+    // The products go straight to the filter's inputs.
+    const ComplexFir::Inputs in = filter.BlockInputs();
+    MixDown(phase, phaseStep, stepTurns, x, n, in.a, in.b);
+    filter.FilterInputs(n);
     Measure(n);
 }
 
@@ -206,15 +203,14 @@ void QuadratureMixer::ProcessBlocks(QuadratureMixer& first, QuadratureMixer& sec
 {
     if (n <= 0) return;
     if (n > BlockSize) n = BlockSize;
-    MixTarget targets[] = {
-        TargetOf(first.phase, first.phaseStep, first.stepTurns, first.sines.data(), first.cosines.data()),
-        TargetOf(second.phase, second.phaseStep, second.stepTurns, second.sines.data(), second.cosines.data())};
+    const ComplexFir::Inputs in1 = first.filter.BlockInputs(), in2 = second.filter.BlockInputs();
+    MixTarget targets[] = {TargetOf(first.phase, first.phaseStep, first.stepTurns, in1.a, in1.b),
+                           TargetOf(second.phase, second.phaseStep, second.stepTurns, in2.a, in2.b)};
     ClearUpperVectorState();
     MixTwo(targets, x, n);
     first.phase = targets[0].phase;
     second.phase = targets[1].phase;
-    ComplexFir::FilterBlocks(first.filter, first.sines.data(), first.cosines.data(), second.filter, second.sines.data(),
-                             second.cosines.data(), n);
+    ComplexFir::FilterInputs(first.filter, second.filter, n);
     first.Measure(n);
     second.Measure(n);
 }

@@ -47,16 +47,13 @@ public:
     const ComplexFir& Fir() const { return filter; }
 
 private:
-    // ProcessBlock before and after the filter.
-    void Mix(const int32_t* x, int n);
+    // ProcessBlock after the filter.
     void Measure(int n);
 
     float phase = 0;  // radians, 0 to 32 pi
     float phaseStep = 0;
     StepTurns stepTurns;  // of phaseStep
     ComplexFir filter;
-    std::array<float, BlockSize> sines{};
-    std::array<float, BlockSize> cosines{};
     std::array<int32_t, BlockSize> magnitudes{};
     std::array<int32_t, BlockSize> sineOuts{};
     std::array<int32_t, BlockSize> cosineOuts{};
