@@ -62,7 +62,7 @@ std::shared_ptr<const ConvolveTable> SharedTable(const float* c, int taps, int l
 
 void ComplexFir::SetLength(int n)
 {
-    historyInScratch = false;
+    HistoryToLine();
     taps = std::clamp(n, 0, LineSize);
     outA = outB = 0;
     position = 0;

@@ -22,7 +22,11 @@ public:
 
     enum class LoadResult { Loaded, Missing, Damaged };
 
-    void Clear() { taps = 0; }
+    void Clear()
+    {
+        HistoryToLine();
+        taps = 0;
+    }
     // Length of the delay line or filter, clamped to 0..1024; clears the
     // first n entries of both lines. Coefficients are kept.
     void SetLength(int n);
