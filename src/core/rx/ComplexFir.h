@@ -75,9 +75,9 @@ public:
     float OutB() const { return outB; }
 
 private:
-    // Between blocks the latest inputs stay in the scratch lines, and the
-    // delay lines are brought up to date only when a single step or a
-    // reload needs them.
+    // Between blocks the latest inputs stay in the scratch lines; the delay
+    // lines are brought up to date only when a single step, a reload, a new
+    // length or a clear needs them.
     void HistoryToScratch();
     void HistoryToLine();
     // FilterInputs in two halves around the convolution: the padding and
