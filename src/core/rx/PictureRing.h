@@ -7,11 +7,15 @@ namespace vestra {
 
 // A picture kept as a ring, so that scrolling moves an offset instead of
 // memory: the visible pixel (x, y) is ring pixel ((x + offsetX) mod width,
-// (y + offsetY) mod height).
+// (y + offsetY) mod height). A picture that grows by whole columns keeps
+// them as the ring's rows (`columnMajor`), so that a new column is written
+// in one piece: the visible pixel (x, y) is then ring pixel (y, (x + offsetX)
+// mod the ring's height), and offsetY is 0.
 struct PictureRing {
     const QImage* ring = nullptr;
     int offsetX = 0;
     int offsetY = 0;
+    bool columnMajor = false;
 };
 
 // What changed in a picture since a view last asked: how far it scrolled
@@ -39,6 +43,8 @@ struct PictureChanges {
 
 // The visible picture of a ring, in order.
 QImage Unrolled(const PictureRing& view);
+// The part `area` of the visible picture of a column-major ring (within it).
+QImage UnrolledPart(const PictureRing& view, const QRect& area);
 
 // What a picture kept as a ring keeps for those who look at it: the changes
 // no view has taken yet, and the picture in order, made on demand (for
@@ -73,7 +79,7 @@ public:
     // The ring's picture in order; the ring itself while it is not turned.
     const QImage& Image(const PictureRing& view) const
     {
-        if (view.offsetX == 0 && view.offsetY == 0) return *view.ring;
+        if (!view.columnMajor && view.offsetX == 0 && view.offsetY == 0) return *view.ring;
         if (stale) {
             picture = Unrolled(view);
             stale = false;

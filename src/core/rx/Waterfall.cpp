@@ -96,7 +96,7 @@ VESTRA_VECTOR_CLONES void PaintLevels(const float* s, const RowBins& bins, int H
 }  // namespace
 
 WaterfallPicture::WaterfallPicture(int width, int height, QRgb fill)
-    : ring(std::max(width, 1), std::max(height, 1), QImage::Format_RGB32)
+    : ring(std::max(height, 1), std::max(width, 1), QImage::Format_RGB32)
 {
     ring.fill(fill);
 }
@@ -105,16 +105,17 @@ void WaterfallPicture::SetSize(int width, int height)
 {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    if (width == ring.width() && height == ring.height()) return;
+    if (width == this->width() && height == this->height()) return;
     const QImage old = Image();
-    QImage resized(width, height, QImage::Format_RGB32);
-    resized.fill(0xFF000000);
     const QImage scaled = old.height() == height ? old : old.scaled(old.width(), height);
+    QImage resized(height, width, QImage::Format_RGB32);
+    resized.fill(0xFF000000);
     const int copy = std::min(width, scaled.width());
-    for (int y = 0; y < height; ++y)
-        std::memcpy(reinterpret_cast<QRgb*>(resized.scanLine(y)) + (width - copy),
-                    reinterpret_cast<const QRgb*>(scaled.constScanLine(y)) + (scaled.width() - copy),
-                    copy * sizeof(QRgb));
+    for (int x = 0; x < copy; ++x) {
+        auto* to = reinterpret_cast<QRgb*>(resized.scanLine(width - copy + x));
+        const int from = scaled.width() - copy + x;
+        for (int y = 0; y < height; ++y) to[y] = reinterpret_cast<const QRgb*>(scaled.constScanLine(y))[from];
+    }
     ring = resized;
     start = 0;
     lookers.Reset();
@@ -124,15 +125,13 @@ void WaterfallPicture::AddColumn(const QRgb* column)
 {
     // The column goes where the right edge was (now one left of it) and
     // where the dropped leftmost column was (now the right edge).
-    const int W = ring.width();
+    const int W = width();
     const int previousEdge = (start + W - 1) % W;
+    const size_t bytes = static_cast<size_t>(height()) * sizeof(QRgb);
     uchar* bits = ring.bits();
     const qsizetype stride = ring.bytesPerLine();
-    const int H = ring.height();
-    for (int y = 0; y < H; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(bits + y * stride);
-        line[previousEdge] = line[start] = column[y];
-    }
+    std::memcpy(bits + previousEdge * stride, column, bytes);
+    std::memcpy(bits + start * stride, column, bytes);
     start = (start + 1) % W;
     lookers.Scrolled(1, 0);
     lookers.Painted(W - 2, W - 1);

@@ -15,8 +15,8 @@ class SpectrumAnalyzer;
 constexpr float WaterfallTopHz = 2756;
 
 // The waterfall picture: the newest column at the right edge and again one
-// to its left, older columns further left. Kept as a ring of columns, so a
-// new column costs its own pixels only.
+// to its left, older columns further left. Kept as a ring of columns, each
+// a row of the ring's image, so a new column is two copies of its pixels.
 class WaterfallPicture {
 public:
     WaterfallPicture(int width, int height, QRgb fill);
@@ -27,15 +27,15 @@ public:
     // Adds `column` (height() pixels, top to bottom) as described above.
     void AddColumn(const QRgb* column);
 
-    int width() const { return ring.width(); }
-    int height() const { return ring.height(); }
+    int width() const { return ring.height(); }
+    int height() const { return ring.width(); }
     // The visible picture in order (made on demand from the ring).
     const QImage& Image() const { return lookers.Image(Ring()); }
-    PictureRing Ring() const { return PictureRing{&ring, start, 0}; }
+    PictureRing Ring() const { return PictureRing{&ring, start, 0, true}; }
     PictureChanges TakeChanges() { return lookers.TakeChanges(); }
 
 private:
-    QImage ring;  // visible column x is ring column (x + start) mod width
+    QImage ring;  // column-major: visible column x is ring row (x + start) mod width
     int start = 0;
     RingLookers lookers;
 };

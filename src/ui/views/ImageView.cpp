@@ -59,6 +59,16 @@ void ImageView::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const PictureRing ring = source();
     const QImage* image = ring.ring;
+    if (image && ring.columnMajor) {
+        // Each area's part of the picture, turned to rows here.
+        const QRect picture(0, 0, image->height(), image->width());
+        for (const QRect& area : event->region()) {
+            const QRect part = area & picture;
+            if (!part.isEmpty()) painter.drawImage(part.topLeft(), UnrolledPart(ring, part));
+            for (const QRect& rest : QRegion(area) - QRegion(picture)) painter.fillRect(rest, Qt::white);
+        }
+        return;
+    }
     const int W = image ? image->width() : 0;
     const int H = image ? image->height() : 0;
     const int dx = W ? ring.offsetX % W : 0;
