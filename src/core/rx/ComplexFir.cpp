@@ -191,7 +191,6 @@ void ComplexFir::FilterBlock(const float* a, const float* b, int n)
 void ComplexFir::FilterInputs(int n)
 {
     n = std::clamp(n, 0, BlockSize);
-    HistoryToScratch();
     if (!StartBlock(n)) return;
     ConvolveBlock(n);
     FinishBlock(n);
@@ -200,8 +199,6 @@ void ComplexFir::FilterInputs(int n)
 void ComplexFir::FilterInputs(ComplexFir& first, ComplexFir& second, int n)
 {
     n = std::clamp(n, 0, BlockSize);
-    first.HistoryToScratch();
-    second.HistoryToScratch();
     const bool firstRuns = first.StartBlock(n);
     const bool secondRuns = second.StartBlock(n);
     if (firstRuns && secondRuns && first.table == second.table) {
